@@ -1,0 +1,44 @@
+// Asset lookup: an asset root and an ordered list of search paths below it. A relative name is
+// looked up in each search path in order, then in the root itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Value.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setAssetRoot(const std::string& root);
+    const std::string& getAssetRoot() const { return root_; }
+    // Replaces the earlier list.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of an existing asset, or "" when none is found. Names that would leave the asset
+    // root (an absolute path or a ".." component) are refused with a log line.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Reads a whole asset; false (and a log line) when missing or unreadable.
+    bool readFile(const std::string& name, std::string& out) const;
+
+    // Property lists: the root array or dictionary, empty (with a log line naming the file) when
+    // the file is missing, binary or malformed.
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+    ValueMap getValueMapFromFile(const std::string& name) const;
+
+    // Joins a directory and a name that came from a data file (a sheet's texture, a font's page),
+    // refusing names with ".." components or absolute paths; "" when refused.
+    static std::string joinInside(const std::string& directory, const std::string& name);
+    static std::string directoryOf(const std::string& path);
+
+private:
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

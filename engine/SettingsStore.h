@@ -1,0 +1,63 @@
+// The durable key-value settings store. Values live in memory and in an SQLite database
+// (table "settings", columns "key" primary key and "value"; write-ahead log, full sync), so a read
+// never touches the disk and a set is durable when it answers true.
+//
+// A database that cannot be opened or is corrupt is moved aside (renamed with a ".corrupt-N"
+// suffix, kept for inspection) with a log line and a fresh store is started. A store that cannot
+// be written logs each failed set and keeps serving the values in memory.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct sqlite3;
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // The store of the running game. Opened on first use in the data folder (see setDataDir).
+    static SettingsStore& getInstance();
+
+    // Where the database lives. Default: $TWINESTEP_DATA_DIR, else $XDG_DATA_HOME/twinestep,
+    // else ~/.local/share/twinestep. Changing it closes the open store; the next use reopens.
+    static void setDataDir(const std::string& dir);
+    static std::string getDataDir();
+    static constexpr const char* kFileName = "settings.sqlite";
+
+    SettingsStore() = default;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens (creating the folder and file when needed). False when even a fresh store could not
+    // be made; the store then works in memory only.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& getPath() const { return path_; }
+
+    bool getBool(const std::string& key, bool defaultValue) const;
+    int getInt(const std::string& key, int defaultValue) const;
+    float getFloat(const std::string& key, float defaultValue) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+    bool hasKey(const std::string& key) const;
+
+    // Each answers whether the value reached the disk; the value is kept in memory either way.
+    bool setBool(const std::string& key, bool value);
+    bool setInt(const std::string& key, int value);
+    bool setFloat(const std::string& key, float value);
+    bool setString(const std::string& key, const std::string& value);
+    // Makes every earlier set durable (a no-op when each set already is).
+    bool flush();
+
+private:
+    bool write(const std::string& key, const std::string& text);
+    bool ensureOpen() const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::map<std::string, std::string> values_;  // text form of every stored value
+};
+
+}  // namespace engine

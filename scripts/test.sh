@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine and runs every test: a normal build, then a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+bash scripts/build.sh build-asan -DTWINESTEP_SANITIZE=ON -DTWINESTEP_BENCH=OFF
+# The JVM handles its own SIGSEGV; leak checks run where no JVM is involved.
+ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
