@@ -12,7 +12,9 @@ namespace engine {
 
 struct SheetFrame {
     std::string name;
-    Rect rectInPixels;           // where the frame lies in the texture, as stored (w/h swapped when rotated)
+    // Where the frame lies in the texture: origin as stored, size of the upright (unrotated)
+    // image; a rotated frame covers rectInPixels.size turned, h x w, in the texture.
+    Rect rectInPixels;
     bool rotated = false;
     Vec2 offsetInPixels;         // centre of the trimmed rect relative to the centre of the original
     Size originalSizeInPixels;   // untrimmed size

@@ -1,0 +1,188 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/TransitionFade.h"
+
+namespace engine {
+
+Director& Director::getInstance() {
+    static Director* director = new Director();  // lives until the process ends
+    return *director;
+}
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(320.f, 480.f); }
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_.get()) != nullptr; }
+
+void Director::runWithScene(Scene* scene) {
+    assert(scene && "runWithScene: null scene");
+    if (!scene) return;
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene, float fadeDuration) {
+    assert(scene && "replaceScene: null scene");
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    // Applied between frames, never while the old scene's call-backs are on the stack.
+    if (fadeDuration > 0.f) {
+        Scene* outgoing = runningScene_.get();
+        if (auto* fading = dynamic_cast<TransitionFade*>(outgoing)) outgoing = fading->getIncoming();
+        pendingScene_ = TransitionFade::create(fadeDuration, outgoing, scene);
+    } else {
+        pendingScene_ = scene;
+    }
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = pendingScene_;
+    pendingScene_ = nullptr;
+    RefPtr<Scene> old = runningScene_;
+    auto* transition = dynamic_cast<TransitionFade*>(next.get());
+    auto* oldTransition = dynamic_cast<TransitionFade*>(old.get());
+    if (oldTransition) {
+        // A new replace during a fade: the fade's incoming scene is the one being left.
+        RefPtr<Scene> leaving = oldTransition->getIncoming();
+        oldTransition->onExit();
+        oldTransition->cleanup();
+        if (!transition) {
+            leaving->onExitTransitionDidStart();
+            leaving->onExit();
+            leaving->cleanup();
+        }
+    } else if (old && !transition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_ = next;
+    next->onEnter();
+    if (!transition) next->onEnterTransitionDidFinish();
+}
+
+void Director::stepFrame() {
+    if (!animating_) {
+        queue_.clear();
+        return;
+    }
+    ++frame_;
+    scheduler_.beginFrame(frame_);
+    actionManager_.beginFrame(frame_);
+    if (pendingScene_) setNextScene();
+
+    if (isInTransition()) {
+        queue_.clear();
+    } else {
+        deliverTouches();
+    }
+    if (!paused_) {
+        scheduler_.tick(kFrameTime);
+        actionManager_.tick(kFrameTime);
+    }
+    if (auto* transition = dynamic_cast<TransitionFade*>(runningScene_.get())) {
+        if (transition->advance(kFrameTime)) {
+            RefPtr<TransitionFade> keep(transition);
+            RefPtr<Scene> incoming = transition->getIncoming();
+            runningScene_ = incoming;
+            transition->onExit();
+            transition->cleanup();
+            incoming->onEnterTransitionDidFinish();
+        }
+    }
+    if (pendingScene_) setNextScene();
+}
+
+void Director::queueTouch(TouchPhase phase, int id, const Vec2& location) {
+    if (!animating_) return;
+    queue_.push_back(QueuedTouch{phase, id, location});
+}
+
+void Director::deliverTouches() {
+    if (queue_.empty()) return;
+    delivering_.clear();
+    delivering_.swap(queue_);
+    size_t i = 0;
+    while (i < delivering_.size()) {
+        TouchPhase phase = delivering_[i].phase;
+        batch_.clear();
+        std::vector<RefPtr<Touch>> ending;
+        for (; i < delivering_.size() && delivering_[i].phase == phase; ++i) {
+            const QueuedTouch& q = delivering_[i];
+            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t->getId() == q.id; });
+            if (phase == TouchPhase::Began) {
+                if (it != touches_.end()) continue;  // a finger cannot go down twice
+                touches_.push_back(RefPtr<Touch>(new Touch(q.id, q.location)));
+                batch_.push_back(touches_.back().get());
+                continue;
+            }
+            if (it == touches_.end()) continue;  // never went down (or was dropped)
+            (*it)->moveTo(q.location);
+            batch_.push_back(it->get());
+            if (phase != TouchPhase::Moved) {
+                ending.push_back(*it);
+                touches_.erase(it);
+            }
+        }
+        dispatcher_.dispatch(phase, batch_);
+    }
+    delivering_.clear();
+}
+
+void Director::drawFrame(RenderBackend& backend) {
+    static std::unique_ptr<DrawContext> context;
+    static RenderBackend* contextBackend = nullptr;
+    if (!context || contextBackend != &backend) {
+        context = std::make_unique<DrawContext>(backend);
+        contextBackend = &backend;
+    }
+    backend.beginFrame(Color4B(0, 0, 0, 255));
+    if (runningScene_) {
+        float scale = view_ ? view_->getScale() : static_cast<float>(backend.getWidth()) / 320.f;
+        Affine root;
+        root.a = scale;
+        root.d = -scale;
+        root.ty = static_cast<float>(backend.getHeight());
+        runningScene_->visit(*context, root, Color3B::white(), 255, false, false);
+    }
+    backend.endFrame();
+}
+
+void Director::reset() {
+    pendingScene_ = nullptr;
+    if (RefPtr<Scene> old = runningScene_) {
+        runningScene_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    scheduler_.clear();
+    actionManager_.clear();
+    dispatcher_.clear();
+    touches_.clear();
+    queue_.clear();
+    paused_ = false;
+    animating_ = true;
+    frame_ = 0;
+    scheduler_.beginFrame(0);
+    actionManager_.beginFrame(0);
+    view_ = nullptr;
+    contentScaleFactor_ = 1.f;
+    displayStats_ = false;
+    platform_ = Platform::Android;
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/BitmapFontData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+namespace {
+
+// Open fonts, shared by every label for the life of the process.
+TTF_Font* openFont(const std::string& path, int pixelSize) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log("Label: cannot start the font renderer: %s", TTF_GetError());
+        return nullptr;
+    }
+    auto key = std::make_pair(path, pixelSize);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        log("Label: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    fonts[key] = font;
+    return font;
+}
+
+std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
+    auto it = fonts.find(path);
+    if (it != fonts.end()) return it->second;
+    std::string text;
+    if (!FileUtils::getInstance().readFile(path, text)) return nullptr;
+    auto data = std::make_shared<BitmapFontData>();
+    if (!parseBitmapFont(text, path, *data)) return nullptr;
+    fonts[path] = data;
+    return data;
+}
+
+// Next code point of UTF-8 text; malformed bytes come out as U+FFFD.
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::~Label() = default;
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   TextHAlignment alignment) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
+    if (path.empty()) {
+        log("Label: font \"%s\" not found", fontFile.c_str());
+        return nullptr;
+    }
+    RefPtr<Label> label(new Label());
+    label->alignment_ = alignment;
+    label->text_ = text;
+    if (!label->initTTF(path, fontSize)) return nullptr;
+    return label;
+}
+
+RefPtr<Label> Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment alignment) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
+    if (path.empty()) {
+        log("Label: bitmap font \"%s\" not found", fontFile.c_str());
+        return nullptr;
+    }
+    RefPtr<Label> label(new Label());
+    label->alignment_ = alignment;
+    label->text_ = text;
+    if (!label->initBMFont(path)) return nullptr;
+    return label;
+}
+
+bool Label::initTTF(const std::string& fullPath, float fontSize) {
+    if (!Node::init()) return false;
+    fontSize_ = fontSize;
+    fontPath_ = fullPath;
+    const float scale = Director::getInstance().getContentScaleFactor();
+    if (!openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale))))) return false;
+    layout();
+    return true;
+}
+
+bool Label::initBMFont(const std::string& fullPath) {
+    if (!Node::init()) return false;
+    bitmapFont_ = loadBitmapFont(fullPath);
+    if (!bitmapFont_) {
+        log("Label: bitmap font \"%s\" cannot be read", fullPath.c_str());
+        return false;
+    }
+    std::string directory = FileUtils::directoryOf(fullPath);
+    for (const std::string& page : bitmapFont_->pages) {
+        std::string pagePath = FileUtils::joinInside(directory, page);
+        RefPtr<Texture> texture = pagePath.empty() ? nullptr : TextureCache::getInstance().addImage(pagePath);
+        if (!texture) {
+            log("Label: page \"%s\" of bitmap font \"%s\" cannot be loaded", page.c_str(), fullPath.c_str());
+            return false;
+        }
+        pages_.push_back(texture);
+    }
+    fontSize_ = static_cast<float>(bitmapFont_->fontSize) / Director::getInstance().getContentScaleFactor();
+    layout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    layout();
+}
+
+void Label::setAlignment(TextHAlignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    layout();
+}
+
+void Label::layout() {
+    if (bitmapFont_) layoutBitmap();
+    else layoutTTF();
+}
+
+void Label::layoutTTF() {
+    const float scale = Director::getInstance().getContentScaleFactor();
+    TTF_Font* font = openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize_ * scale))));
+    textTexture_ = nullptr;
+    if (!font) return;
+    if (text_.empty()) {
+        setContentSize(Size(0.f, static_cast<float>(TTF_FontHeight(font)) / scale));
+        return;
+    }
+    TTF_SetFontWrappedAlign(font, alignment_ == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : alignment_ == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
+    // Wrap length 0: lines break only at "\n".
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) {
+        log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
+        setContentSize(Size());
+        return;
+    }
+    textTexture_ = Texture::createFromSurface(surface);
+    if (textTexture_)
+        setContentSize(Size(static_cast<float>(textTexture_->getPixelsWide()) / scale,
+                            static_cast<float>(textTexture_->getPixelsHigh()) / scale));
+}
+
+void Label::layoutBitmap() {
+    glyphs_.clear();
+    const BitmapFontData& font = *bitmapFont_;
+    const float scale = Director::getInstance().getContentScaleFactor();
+    // First pass in pixels, y down from the top of the text.
+    struct Line {
+        size_t firstGlyph;
+        float width;
+    };
+    std::vector<Line> lines{{0, 0.f}};
+    float x = 0.f;
+    uint32_t previous = 0;
+    size_t i = 0;
+    while (i < text_.size()) {
+        uint32_t cp = nextCodePoint(text_, i);
+        if (cp == '\n') {
+            lines.back().width = x;
+            lines.push_back({glyphs_.size(), 0.f});
+            x = 0.f;
+            previous = 0;
+            continue;
+        }
+        auto it = font.glyphs.find(cp);
+        if (it == font.glyphs.end()) continue;  // glyph not in the font: skipped
+        const BitmapGlyph& g = it->second;
+        if (previous) x += static_cast<float>(font.kerning(previous, cp));
+        float lineTop = static_cast<float>(lines.size() - 1) * static_cast<float>(font.lineHeight);
+        Glyph glyph;
+        glyph.quad = Rect(x + static_cast<float>(g.xOffset), lineTop + static_cast<float>(g.yOffset),
+                          static_cast<float>(g.width), static_cast<float>(g.height));
+        glyph.source = Rect(static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.width),
+                            static_cast<float>(g.height));
+        glyph.page = g.page;
+        glyphs_.push_back(glyph);
+        x += static_cast<float>(g.xAdvance);
+        previous = cp;
+    }
+    lines.back().width = x;
+    float widest = 0.f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    float totalHeight = static_cast<float>(lines.size()) * static_cast<float>(font.lineHeight);
+    // Align each line and turn into points with y up.
+    for (size_t li = 0; li < lines.size(); ++li) {
+        size_t end = li + 1 < lines.size() ? lines[li + 1].firstGlyph : glyphs_.size();
+        float shift = 0.f;
+        if (alignment_ == TextHAlignment::Center) shift = (widest - lines[li].width) * 0.5f;
+        if (alignment_ == TextHAlignment::Right) shift = widest - lines[li].width;
+        for (size_t k = lines[li].firstGlyph; k < end; ++k) {
+            Rect& q = glyphs_[k].quad;
+            q = Rect((q.origin.x + shift) / scale, (totalHeight - q.origin.y - q.size.height) / scale,
+                     q.size.width / scale, q.size.height / scale);
+        }
+    }
+    setContentSize(Size(widest / scale, totalHeight / scale));
+}
+
+void Label::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B& displayed) {
+    if (displayed.a == 0) return;
+    if (textTexture_) {
+        const Size& size = getContentSize();
+        const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+        const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        context.drawQuad(textTexture_.get(), nodeToWorld, corners, uvs, displayed);
+        return;
+    }
+    for (const Glyph& g : glyphs_) {
+        if (g.page < 0 || static_cast<size_t>(g.page) >= pages_.size()) continue;
+        Texture* page = pages_[static_cast<size_t>(g.page)].get();
+        const float tw = static_cast<float>(page->getPixelsWide()), th = static_cast<float>(page->getPixelsHigh());
+        const Rect& q = g.quad;
+        const Vec2 corners[4] = {{q.getMinX(), q.getMinY()}, {q.getMaxX(), q.getMinY()}, {q.getMaxX(), q.getMaxY()},
+                                 {q.getMinX(), q.getMaxY()}};
+        float l = g.source.getMinX() / tw, r = g.source.getMaxX() / tw;
+        float t = g.source.getMinY() / th, b = g.source.getMaxY() / th;
+        const Vec2 uvs[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
+        context.drawQuad(page, nodeToWorld, corners, uvs, displayed);
+    }
+}
+
+}  // namespace engine

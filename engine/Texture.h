@@ -1,0 +1,59 @@
+// An image in memory (RGBA, straight alpha) that sprites and labels draw from. A render backend
+// may keep its own copy (a GPU texture); it is told when the image changes or goes away.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class RenderBackend;
+
+class Texture : public Ref {
+public:
+    // Loads an image file (full path). Null, with a log line naming the file, when it fails.
+    static RefPtr<Texture> createFromFile(const std::string& fullPath);
+    // Takes ownership of the surface (converted to RGBA32 when needed).
+    static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
+    ~Texture() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    SDL_Surface* getSurface() const { return surface_; }
+    const std::string& getPath() const { return path_; }
+    // Counts changes of the pixels, so a backend knows when its copy is stale.
+    uint32_t getVersion() const { return version_; }
+
+    // A backend's copy of this texture; one backend at a time.
+    void* backendHandle = nullptr;
+    RenderBackend* backendOwner = nullptr;
+    uint32_t backendVersion = 0;
+
+private:
+    Texture() = default;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::string path_;
+    uint32_t version_ = 1;
+};
+
+// Textures loaded from files, shared by path.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // `file` is looked up on the asset search paths unless it is already a full path.
+    RefPtr<Texture> addImage(const std::string& file);
+    void removeAll();
+
+private:
+    std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
+};
+
+}  // namespace engine
