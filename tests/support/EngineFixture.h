@@ -1,0 +1,37 @@
+// A clean engine for each test: a fresh director with a running empty scene, stepped by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+
+namespace testsupport {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance().reset();
+        scene = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(scene.get());
+    }
+    void TearDown() override { engine::Director::getInstance().reset(); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance().stepFrame();
+    }
+    void touch(engine::TouchPhase phase, float x, float y, int id = 0) {
+        engine::Director::getInstance().queueTouch(phase, id, engine::Vec2(x, y));
+    }
+    // A tap delivered in one frame: down, then up in the next.
+    void tap(float x, float y, int id = 0) {
+        touch(engine::TouchPhase::Began, x, y, id);
+        step();
+        touch(engine::TouchPhase::Ended, x, y, id);
+        step();
+    }
+
+    engine::RefPtr<engine::Scene> scene;
+};
+
+}  // namespace testsupport
