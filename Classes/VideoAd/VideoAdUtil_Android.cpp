@@ -33,12 +33,17 @@ VideoAdUtil_Android::VideoAdUtil_Android() {
 }
 
 bool VideoAdUtil_Android::showAdVideo(VideoAdDelegate* requester) {
+    VideoAdDelegate* previous = delegate;
     delegate = requester;
     const bool started = showAdVideoJNI();
-    if (!started && delegate == requester && requester) {
+    if (!started && requester && delegate == requester) {
         engine::log("VideoAdUtil: the host did not start a video; reported as closed");
-        delegate = nullptr;
+        // Told while still registered, as for any closed video (it usually unregisters itself).
         requester->onReportVideoAdClosed();
+        // Then the registration goes back to what it was (a layer whose video still shows, or
+        // nobody), unless the handler has registered another delegate.
+        if (!delegate || delegate == requester)
+            delegate = previous == requester ? nullptr : previous;
     }
     return started;
 }

@@ -193,12 +193,16 @@ TEST_F(VideoAdUtilTest, RefusedVideoTellsTheRequesterAtOnce) {
     EXPECT_TRUE(capture.contains("did not start a video"));
 }
 
-TEST_F(VideoAdUtilTest, SecondRequestWhileAVideoShowsIsRefused) {
+TEST_F(VideoAdUtilTest, SecondRequestWhileAVideoShowsIsRefusedAndTheFirstKeepsItsVideo) {
     FakeVideoAdDelegate first(journal, "first");
     FakeVideoAdDelegate second(journal, "second");
     EXPECT_TRUE(service().showAdVideo(&first));
     EXPECT_FALSE(service().showAdVideo(&second));
     EXPECT_THAT(journal, ElementsAre("second closed"));
+    EXPECT_EQ(registered(), &first);
+    JavaHost::finishVideo();
+    JavaHost::pump();
+    EXPECT_THAT(journal, ElementsAre("second closed", "first rewarded"));
 }
 
 TEST_F(VideoAdUtilTest, MissingHostMethodsLogTheirPlaceAndYieldFalse) {
