@@ -43,13 +43,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
             plistFile.c_str());
         return false;
     }
-    std::vector<SheetEntry>& entries = framesBySheet_[plistFile];
-    entries.clear();
+    std::vector<std::string>& names = framesBySheet_[plistFile];
+    names.clear();
     for (const SheetFrame& f : sheet.frames) {
-        RefPtr<SpriteFrame> frame =
-            SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
-        frames_[f.name] = frame;
-        entries.push_back({f.name, frame});
+        frames_[f.name] = SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
+        names.push_back(f.name);
     }
     return true;
 }
@@ -57,25 +55,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) {
     auto it = framesBySheet_.find(plistFile);
     if (it == framesBySheet_.end()) return;
-    const std::vector<SheetEntry> removed = std::move(it->second);
+    for (const std::string& name : it->second) frames_.erase(name);
     framesBySheet_.erase(it);
-    for (const SheetEntry& entry : removed) {
-        auto cached = frames_.find(entry.name);
-        if (cached == frames_.end() || cached->second != entry.frame) continue;
-        // A name that another loaded sheet also has goes back to that sheet's frame, so unloading
-        // one sheet never takes frames from another.
-        RefPtr<SpriteFrame> survivor;
-        for (const auto& sheet : framesBySheet_) {
-            for (const SheetEntry& other : sheet.second) {
-                if (other.name == entry.name) survivor = other.frame;
-            }
-        }
-        if (survivor) {
-            cached->second = survivor;
-        } else {
-            frames_.erase(cached);
-        }
-    }
 }
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const { return framesBySheet_.count(plistFile) > 0; }

@@ -16,8 +16,7 @@ public:
     // beside the sheet. False, with a log line naming the file, when the sheet or its texture
     // is missing or malformed. Frames already cached under the same name are replaced.
     bool addSpriteFramesWithFile(const std::string& plistFile);
-    // Forgets the frames that a sheet added; a name that another loaded sheet also has keeps
-    // that sheet's frame.
+    // Forgets the frames that a sheet added.
     void removeSpriteFramesFromFile(const std::string& plistFile);
     bool isSheetLoaded(const std::string& plistFile) const;
 
@@ -29,11 +28,7 @@ public:
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    struct SheetEntry {
-        std::string name;
-        RefPtr<SpriteFrame> frame;
-    };
-    std::unordered_map<std::string, std::vector<SheetEntry>> framesBySheet_;
+    std::unordered_map<std::string, std::vector<std::string>> framesBySheet_;
 };
 
 }  // namespace engine
