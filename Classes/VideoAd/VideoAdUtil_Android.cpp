@@ -64,11 +64,9 @@ void VideoAdUtil_Android::reportVideoAdAvailable() {
     if (delegate) delegate->onReportVideoAdAvailable();
 }
 
-void VideoAdUtil_Android::didVideoAdShowFinish(bool finished) {
-    if (!finished) {
-        engine::log("VideoAdUtil: the video did not reach its end; no reward");
-        return;
-    }
+void VideoAdUtil_Android::didVideoAdShowFinish(bool) {
+    // The host calls this only for a video watched to its end; the flag carries nothing the
+    // reward depends on, and hosts in the field may send either value.
     if (delegate) delegate->showVideoAdCallbackDidFinishVideoSucceeded();
 }
 

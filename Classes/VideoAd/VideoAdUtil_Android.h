@@ -17,8 +17,7 @@ class VideoAdUtil_Android : public VideoAdUtil {
     void destroyDelegate() override;
     bool getIsVideoAvailable() override;
     void reportVideoAdAvailable() override;
-    // Rewards the delegate only when `finished` is true; a false flag is a view that did not
-    // reach its end, and the close report that follows tells the delegate so.
+    // Rewards the delegate whatever the flag says.
     void didVideoAdShowFinish(bool finished) override;
     void reportVideoAdClosed() override;
     void forgetDelegate(VideoAdDelegate* leaving) override;

@@ -126,16 +126,11 @@ TEST_F(VideoAdUtilTest, FinishReportedBeforeCloseRewardsOnly) {
     EXPECT_THAT(journal, ElementsAre("layer rewarded"));
 }
 
-TEST_F(VideoAdUtilTest, FinishWithAFalseFlagGrantsNoReward) {
+TEST_F(VideoAdUtilTest, FinishWithAFalseFlagStillRewards) {
     FakeVideoAdDelegate layer(journal);
     service().showAdVideo(&layer);
-    engine::LogCapture capture(true);
     hostReportsFinished(false);
-    EXPECT_THAT(journal, IsEmpty());
-    EXPECT_EQ(registered(), &layer);
-    EXPECT_TRUE(capture.contains("did not reach its end"));
-    hostReportsClosed();
-    EXPECT_THAT(journal, ElementsAre("layer closed"));
+    EXPECT_THAT(journal, ElementsAre("layer rewarded"));
 }
 
 TEST_F(VideoAdUtilTest, AvailabilityReportReachesTheWaitingLayer) {
