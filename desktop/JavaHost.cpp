@@ -28,6 +28,8 @@ using CreatedJavaVmsFunction = jint (*)(JavaVM**, jsize, jsize*);
 // Global reference, kept for the life of the process; null without a host.
 jclass controlClass = nullptr;
 jmethodID pumpMethod = nullptr;
+// The VM runs, the host classes are there and the natives are registered.
+bool hostReady = false;
 
 bool clearException(JNIEnv* env, const char* what) {
     if (!env->ExceptionCheck()) return false;
@@ -187,7 +189,7 @@ std::string JavaHost::findLibJvm(const char* javaHome, const std::string& jvmRoo
 }
 
 bool JavaHost::start(const JavaHostOptions& options) {
-    if (engine::JniHelper::getJavaVM()) return controlClass != nullptr;
+    if (engine::JniHelper::getJavaVM()) return hostReady;
     const std::string libjvm = options.libjvmPath.empty()
                                    ? findLibJvm(std::getenv("JAVA_HOME"), kSystemJvmRoot)
                                    : options.libjvmPath;
@@ -220,7 +222,8 @@ bool JavaHost::start(const JavaHostOptions& options) {
                     options.hostJar.c_str());
     }
     const bool registered = registerLibraryNatives(env);
-    return pumpMethod && registered;
+    hostReady = pumpMethod && registered;
+    return hostReady;
 }
 
 bool JavaHost::isRunning() {

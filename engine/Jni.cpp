@@ -1,6 +1,5 @@
 #include "engine/Jni.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/Log.h"

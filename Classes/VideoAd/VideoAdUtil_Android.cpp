@@ -33,12 +33,17 @@ VideoAdUtil_Android::VideoAdUtil_Android() {
 }
 
 bool VideoAdUtil_Android::showAdVideo(VideoAdDelegate* requester) {
+    VideoAdDelegate* previous = delegate;
     delegate = requester;
     const bool started = showAdVideoJNI();
-    if (!started && delegate == requester && requester) {
+    if (!started && requester && delegate == requester) {
         engine::log("VideoAdUtil: the host did not start a video; reported as closed");
-        delegate = nullptr;
+        // Told while still registered, as for any closed video (it usually unregisters itself).
         requester->onReportVideoAdClosed();
+        // Then the registration goes back to what it was (a layer whose video still shows, or
+        // nobody), unless the handler has registered another delegate.
+        if (!delegate || delegate == requester)
+            delegate = previous == requester ? nullptr : previous;
     }
     return started;
 }
@@ -59,11 +64,9 @@ void VideoAdUtil_Android::reportVideoAdAvailable() {
     if (delegate) delegate->onReportVideoAdAvailable();
 }
 
-void VideoAdUtil_Android::didVideoAdShowFinish(bool finished) {
-    if (!finished) {
-        engine::log("VideoAdUtil: the video did not reach its end; no reward");
-        return;
-    }
+void VideoAdUtil_Android::didVideoAdShowFinish(bool) {
+    // The host calls this only for a video watched to its end; the flag carries nothing the
+    // reward depends on, and hosts in the field may send either value.
     if (delegate) delegate->showVideoAdCallbackDidFinishVideoSucceeded();
 }
 

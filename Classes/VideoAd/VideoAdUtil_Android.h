@@ -10,15 +10,14 @@ class VideoAdUtil_Android : public VideoAdUtil {
     VideoAdUtil_Android();
 
     // Stores the delegate, then asks the host for a video and returns its answer. When the host
-    // refuses, the delegate is told at once that the video was closed, so it does not wait for
-    // reports that will never come.
+    // refuses, the registration goes back to what it was and the requester is told at once that
+    // the video was closed, so it does not wait for reports that will never come.
     bool showAdVideo(VideoAdDelegate* delegate) override;
     void setDelegate(VideoAdDelegate* delegate) override;
     void destroyDelegate() override;
     bool getIsVideoAvailable() override;
     void reportVideoAdAvailable() override;
-    // Rewards the delegate only when `finished` is true; a false flag is a view that did not
-    // reach its end, and the close report that follows tells the delegate so.
+    // Rewards the delegate whatever the flag says.
     void didVideoAdShowFinish(bool finished) override;
     void reportVideoAdClosed() override;
     void forgetDelegate(VideoAdDelegate* leaving) override;
