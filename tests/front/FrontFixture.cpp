@@ -40,7 +40,9 @@ void FrontFixture::SetUp() {
     files.setSearchPaths({"data", "fonts", "images", "sounds"});
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"}) {
-        if (!frames.isSheetLoaded(sheet)) ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
+        if (!frames.isSheetLoaded(sheet)) {
+            ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
+        }
     }
     engine::AudioEngine::getInstance().clearCalls();
 
