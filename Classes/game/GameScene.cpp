@@ -22,6 +22,8 @@
 #include "screens/HelpLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ReviveLayer.h"
+#include "screens/SkinLayer.h"
+#include "screens/SkinLockLayer.h"
 #include "screens/TitleScene.h"
 
 using engine::RefPtr;
@@ -348,14 +350,23 @@ void GameScene::displayEndingLayer() {
 }
 
 void GameScene::skinTouched() {
-    // The skin selector opens here (tag 9) once it exists.
-    engine::log("GameScene: skin selector for stage %d is not available", stageId);
+    if (getChildByTag(kTagSkinLayer)) return;
+    RefPtr<SkinLayer> skins = SkinLayer::createWithDelegate(this, stageId);
+    if (!skins) {
+        engine::log("GameScene: the skin selector of stage %d could not be built", stageId);
+        return;
+    }
+    addChild(skins.get(), kTagSkinLayer, kTagSkinLayer);
 }
 
 void GameScene::showSkinLockLayer(int id, int skinId) {
     if (getChildByTag(kTagSkinLockLayer)) return;
-    // The skin lock dialog opens here (tag 10) once it exists.
-    engine::log("GameScene: skin lock dialog for stage %d skin %d is not available", id, skinId);
+    RefPtr<SkinLockLayer> lock = SkinLockLayer::createWithDelegate(this, id, skinId);
+    if (!lock) {
+        engine::log("GameScene: the skin lock dialog for stage %d skin %d could not be built", id, skinId);
+        return;
+    }
+    addChild(lock.get(), kTagSkinLockLayer, kTagSkinLockLayer);
 }
 
 engine::Menu* GameScene::getPauseMenu() {
