@@ -18,7 +18,7 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
-#include "screens/GreyButton.h"
+#include "screens/MenuButtons.h"
 #include "screens/HelpLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ReviveLayer.h"
@@ -99,7 +99,7 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
 
 void GameScene::buildHud() {
     RefPtr<engine::MenuItemSprite> item =
-        createGreyPressedButton("main_pause.png", [this](engine::MenuItem*) { pauseTouched(); });
+        makeGreyPressButton("main_pause.png", [this](engine::MenuItem*) { pauseTouched(); });
     if (item) {
         RefPtr<engine::Menu> menu = engine::Menu::create({item.get()});
         menu->setPosition(kPauseButtonX,

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "GameConstants.h"
 #include "RunFixture.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
 #include "game/GameLayer.h"

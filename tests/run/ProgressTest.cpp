@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"
 

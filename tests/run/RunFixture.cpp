@@ -75,7 +75,8 @@ std::string stageTablePlist(const std::vector<StageData>& rows) {
 }  // namespace
 
 void RunFixture::SetUp() {
-    logs = std::make_unique<engine::LogCapture>(true);
+    // TWINESTEP_RUN_LOG=1 shows the run's log lines while a test runs.
+    logs = std::make_unique<engine::LogCapture>(std::getenv("TWINESTEP_RUN_LOG") == nullptr);
     dataDir = makeTempDir("store");
     assetDir = makeTempDir("assets");
     ASSERT_FALSE(dataDir.empty());

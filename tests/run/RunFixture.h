@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Touch.h"
 #include "engine/Types.h"
 #include "game/GameScene.h"
 #include "progress/StageData.h"
