@@ -15,16 +15,19 @@ public:
 
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return root_; }
-    // Replaces the earlier list.
+    // Replaces the earlier list. Folders are relative to the root ("" or "." is the root itself);
+    // one that would leave it is dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // Full path of an existing asset, or "" when none is found. Names that would leave the asset
-    // root (an absolute path or a ".." component) are refused with a log line.
+    // Full path of an existing regular file, or "" when none is found. Names that could leave the
+    // asset root (an absolute path, a ".." component, a NUL byte) are refused with a log line.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Reads a whole asset; false (and a log line) when missing or unreadable.
     bool readFile(const std::string& name, std::string& out) const;
+    // Reads a file by the full path a lookup answered.
+    static bool readFileAtPath(const std::string& path, std::string& out);
 
     // Property lists: the root array or dictionary, empty (with a log line naming the file) when
     // the file is missing, binary or malformed.
