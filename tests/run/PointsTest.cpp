@@ -201,16 +201,27 @@ TEST_F(PointsTest, TheStartMessageAppearsAfterAThirdOfASecondAndLastsTwoSeconds)
 }
 
 TEST_F(PointsTest, ALongScoreKeepsTheLabelWithinHalfTheScreen) {
-    startWith(1000, 0);
-    for (int i = 0; i < 120; ++i) scorePoint();
+    startWith(2000000000, 0);
     engine::Label* label = scoreLabel();
     const float halfScreen = engine::Director::getInstance().getVisibleSize().width / 2.f;
-    step(1);
-    EXPECT_LE(label->getBoundingBox().size.width, halfScreen + 0.5f);
-    const float scale = label->getScale();
+    auto onScreenWidth = [&] { return label->getContentSize().width * label->getScale(); };
+
+    game()->addScore(99999998, 0);
     scorePoint();
-    EXPECT_LE(label->getScale(), scale) << "a narrowed label never grows back";
-    EXPECT_LE(label->getBoundingBox().size.width, halfScreen + 0.5f);
+    ASSERT_EQ(label->getString(), "99999999");
+    EXPECT_FLOAT_EQ(label->getScale(), 1.f) << "eight digits still fit";
+    ASSERT_LE(onScreenWidth(), halfScreen);
+
+    scorePoint();
+    EXPECT_LT(label->getScale(), 1.f);
+    EXPECT_NEAR(onScreenWidth(), halfScreen, 0.5f);
+
+    // A tenth digit: narrowed again from the current scale, not reset to a scale that leaves the
+    // label wider than half the screen.
+    game()->addScore(899999999, 0);
+    scorePoint();
+    ASSERT_EQ(label->getString(), "1000000000");
+    EXPECT_NEAR(onScreenWidth(), halfScreen, 0.5f);
 }
 
 }  // namespace

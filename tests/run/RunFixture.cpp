@@ -19,6 +19,7 @@
 #include "engine/Texture.h"
 #include "game/GameLayer.h"
 #include "game/StageLayer.h"
+#include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "stages/Stage1Layer.h"
@@ -102,6 +103,8 @@ void RunFixture::SetUp() {
     StageManager::destroyInstance();
 
     engine::Director::getInstance().reset();
+    engine::Director::getInstance().setContentScaleFactor(2.f);
+    AdInterstitialUtil::destroyInstance();
     engine::AudioEngine::getInstance().setBackend(nullptr);
     engine::AudioEngine::getInstance().clearCalls();
     engine::seedRandom(20261223);
@@ -122,10 +125,11 @@ void RunFixture::TearDown() {
     engine::Director::getInstance().reset();
     VideoAdUtil_Android::getStaticInstance().destroyDelegate();
     StageManager::destroyInstance();
+    AdInterstitialUtil::destroyInstance();
     engine::SpriteFrameCache::getInstance().removeAll();
     engine::TextureCache::getInstance().removeAll();
     engine::resetRandomSource();
-    engine::SettingsStore::setDataDir(makeTempDir("after"));
+    engine::SettingsStore::setDataDir("");
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
     fs::remove_all(assetDir, ignored);
@@ -143,6 +147,7 @@ void RunFixture::useStages(const std::vector<StageData>& rows) {
 GameScene* RunFixture::startStage(int stageId, GameScene::GameStatus status) {
     // A fresh engine for every run the test starts; the previous run's scene goes first.
     engine::Director::getInstance().reset();
+    engine::Director::getInstance().setContentScaleFactor(2.f);
     fingerDown = false;
     engine::RefPtr<engine::Scene> scene = GameScene::createScene(stageId, status);
     if (!scene) return nullptr;
