@@ -236,7 +236,7 @@ int RunFixture::stepUntil(const std::function<bool()>& done, int limit) {
     return frames;
 }
 
-void RunFixture::steerStage1() {
+void RunFixture::steerStage1(bool intoBar) {
     auto* mechanic = dynamic_cast<Stage1Layer*>(stage());
     if (!mechanic || !mechanic->getPlayer()) {
         step();
@@ -252,7 +252,11 @@ void RunFixture::steerStage1() {
         if (!upper || box.getMinX() < upper->getBoundingBox().getMinX()) upper = bars[i];
     }
     const float height = engine::Director::getInstance().getVisibleSize().height;
-    const float target = upper ? upper->getBoundingBox().getMinY() - mechanic->getBarGap() / 2.f : height / 2.f;
+    float target = height / 2.f;
+    if (upper) {
+        const float barBottom = upper->getBoundingBox().getMinY();
+        target = intoBar ? barBottom + 15.f : barBottom - mechanic->getBarGap() / 2.f;
+    }
     const float wantedSpeed = std::clamp((target - head.y) * 0.06f, -2.5f, 2.5f);
     const bool climb = mechanic->getSpeedY() < wantedSpeed;
     if (climb != fingerDown) {

@@ -55,8 +55,9 @@ protected:
     void dieOnObstacle();
     // Steps until `done` answers true or `limit` frames passed; answers the frames stepped.
     int stepUntil(const std::function<bool()>& done, int limit);
-    // Flies stage 1 through its bars: one frame of steering, then the frame.
-    void steerStage1();
+    // Flies stage 1 through the openings of its bars (or, with `intoBar`, into the next upper
+    // bar): one frame of steering, then the frame.
+    void steerStage1(bool intoBar = false);
 
     // Host calls recorded since the last take ("host: NAME(ARGS)" lines).
     std::vector<std::string> takeHostCalls();
