@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/BitmapFontData.h"
@@ -39,8 +41,10 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
-    std::string text;
-    if (!FileUtils::getInstance().readFile(path, text)) return nullptr;
+    // `path` is already resolved on the search paths; the asset lookup refuses full paths.
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto data = std::make_shared<BitmapFontData>();
     if (!parseBitmapFont(text, path, *data)) return nullptr;
     fonts[path] = data;
