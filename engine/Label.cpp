@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/BitmapFontData.h"
@@ -41,10 +39,8 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
-    // `path` is already resolved on the search paths; the asset lookup refuses full paths.
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!FileUtils::readFileAtPath(path, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
     if (!parseBitmapFont(text, path, *data)) return nullptr;
     fonts[path] = data;
