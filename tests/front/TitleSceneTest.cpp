@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FrontFixture.h"
+#include "GameApp.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -156,6 +157,16 @@ TEST_F(TitleSceneTest, RankingOpensEveryLeaderboard) {
     hostCalls();
     tapNode(item(title, TitleScene::kTagSystemMenu, TitleScene::kTagRankingButton));
     EXPECT_EQ(countHostCalls("host: showAllLeaderBoard()"), 1);
+}
+
+TEST_F(TitleSceneTest, TheAppOpensOnTheTitleInStartingUpMode) {
+    engine::Director::getInstance().reset();
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto* title = runningLayer<TitleScene>(TitleScene::kSceneTag);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->getStartingUp());
+    EXPECT_FALSE(engine::Director::getInstance().isInTransition());
 }
 
 TEST_F(TitleSceneTest, AtLaunchNoInterstitialIsAskedFor) {
