@@ -13,6 +13,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "screens/TitleScene.h"
 
 namespace {
 
@@ -75,7 +76,13 @@ bool GameApp::applicationDidFinishLaunching() {
     StageManager::getInstance();
     AdInterstitialUtil::getInstance()->recordLaunchTime();
 
-    director.runWithScene(engine::Scene::create().get());
+    engine::RefPtr<engine::Scene> title = TitleScene::sceneWithStartingUp(true);
+    if (!title) {
+        // Without its pictures the title cannot be shown; an empty screen keeps the app alive.
+        engine::log("GameApp: the title scene could not be built");
+        title = engine::Scene::create();
+    }
+    director.runWithScene(title.get());
     return true;
 }
 

@@ -8,8 +8,9 @@
 #include "ScrolledMenu.h"
 
 class ClippedScrolledMenu : public ScrolledMenu {
-public:
-    static engine::RefPtr<ClippedScrolledMenu> createWithArray(const std::vector<engine::MenuItem*>& items);
+  public:
+    static engine::RefPtr<ClippedScrolledMenu> createWithArray(
+        const std::vector<engine::MenuItem*>& items);
 
     bool onTouchBegan(engine::Touch* touch) override;
 };

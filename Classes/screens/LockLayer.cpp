@@ -36,10 +36,11 @@ bool LockLayer::initWithDelegate(LockDelegate* unlockDelegate, int lockedStageId
 }
 
 bool LockLayer::addFrameContent(engine::Sprite* frame) {
-    return addFrameLabel(frame, formatted("第%dステージ", stageId), kTitleFontSize, kTitleHeightShare,
-                           kTagFrameTop) &&
-           addFrameLabel(frame, formatted("第%dステージをクリアすれば\nプレイできます", stageId - 1),
-                           kTextFontSize, kTextHeightShare, kTagFrameText);
+    return addFrameLabel(frame, formatted("第%dステージ", stageId), kTitleFontSize,
+                         kTitleHeightShare, kTagFrameTop) &&
+           addFrameLabel(frame,
+                         formatted("第%dステージをクリアすれば\nプレイできます", stageId - 1),
+                         kTextFontSize, kTextHeightShare, kTagFrameText);
 }
 
 void LockLayer::reportUnlock() {

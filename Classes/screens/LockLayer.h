@@ -3,8 +3,9 @@
 // watched to its end (reported to the LockDelegate, which saves the unlock, removes this dialog
 // and rebuilds the stage select). The stage select adds it with z-order and tag 7.
 //
-// Frame content: 3 the label "第%dステージ", 4 the label "第%dステージをクリアすれば\nプレイできます"
-// with the stage before. Everything else as in VideoUnlockDialog.
+// Frame content: 3 the label "第%dステージ", 4 the label
+// "第%dステージをクリアすれば\nプレイできます" with the stage before. Everything else as in
+// VideoUnlockDialog.
 #pragma once
 
 #include "engine/Ref.h"
@@ -12,20 +13,20 @@
 #include "screens/VideoUnlockDialog.h"
 
 class LockLayer : public VideoUnlockDialog {
-public:
+  public:
     // Null (with a log line) for a stage id below 2, which has no stage before it to clear.
     static engine::RefPtr<LockLayer> createWithDelegate(LockDelegate* delegate, int stageId);
     bool initWithDelegate(LockDelegate* delegate, int stageId);
 
     int getStageId() const { return stageId; }
 
-protected:
+  protected:
     const char* dialogName() const override { return "LockLayer"; }
     bool addFrameContent(engine::Sprite* frame) override;
     bool hasUnlockDelegate() const override { return delegate != nullptr; }
     void reportUnlock() override;
 
-private:
+  private:
     LockDelegate* delegate = nullptr;
     int stageId = 0;
 };

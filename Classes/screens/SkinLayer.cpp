@@ -72,15 +72,16 @@ bool SkinLayer::initWithDelegate(SkinDelegate* skinDelegate, int shownStageId) {
 }
 
 bool SkinLayer::setBG() {
-    engine::RefPtr<engine::LayerColor> dim =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), winSize.width, winSize.height);
+    engine::RefPtr<engine::LayerColor> dim = engine::LayerColor::create(
+        engine::Color4B(0, 0, 0, kDimOpacity), winSize.width, winSize.height);
     if (!dim) return false;
     addChild(dim.get(), kTagDim, kTagDim);
     return true;
 }
 
 bool SkinLayer::setSkinButtons() {
-    engine::RefPtr<engine::Sprite> board = engine::Sprite::createWithSpriteFrameName("skin_board.png");
+    engine::RefPtr<engine::Sprite> board =
+        engine::Sprite::createWithSpriteFrameName("skin_board.png");
     if (!board) return false;
     const engine::Size boardSize = board->getContentSize();
     board->setPosition(winCenter.x, winSize.height + boardSize.height * 0.5f);
@@ -88,8 +89,8 @@ bool SkinLayer::setSkinButtons() {
     addChild(board.get(), kTagBoard, kTagBoard);
     boardRect = board->getBoundingBox();
 
-    engine::RefPtr<engine::Label> title =
-        engine::Label::createWithTTF("色をえらぶ", kMainFont, kTitleFontSize, engine::TextHAlignment::Center);
+    engine::RefPtr<engine::Label> title = engine::Label::createWithTTF(
+        "色をえらぶ", kMainFont, kTitleFontSize, engine::TextHAlignment::Center);
     if (!title) return false;
     title->setColor(engine::Color3B::black());
     title->setAnchorPoint(engine::Vec2(0.5f, 1.f));
@@ -110,14 +111,15 @@ bool SkinLayer::setSkinButtons() {
     board->addChild(menu.get(), kTagMenu, kTagMenu);
 
     if (currentSkin < 0 || currentSkin >= kSkinCount) {
-        engine::log("something wrong: current skin %d of stage %d is not a skin", currentSkin, stageId);
+        engine::log("something wrong: current skin %d of stage %d is not a skin", currentSkin,
+                    stageId);
         return true;
     }
     // Over the middle of the current skin's button, on its top edge.
     const engine::MenuItem* current = items[static_cast<size_t>(currentSkin)];
     const engine::Vec2 markerPoint(current->getPositionX(), current->getBoundingBox().getMaxY());
-    engine::RefPtr<engine::Label> marker =
-        engine::Label::createWithTTF("↓これ", kMainFont, kMarkerFontSize, engine::TextHAlignment::Center);
+    engine::RefPtr<engine::Label> marker = engine::Label::createWithTTF(
+        "↓これ", kMainFont, kMarkerFontSize, engine::TextHAlignment::Center);
     if (!marker) return false;
     marker->setColor(engine::Color3B::black());
     marker->setAnchorPoint(engine::Vec2(0.5f, 0.f));
@@ -137,14 +139,16 @@ engine::RefPtr<engine::MenuItemSprite> SkinLayer::makeSkinButton(int skin) {
     const engine::Size& baseSize = button->getContentSize();
     const int column = skin % kButtonsPerRow;
     const int row = 1 - skin / kButtonsPerRow;
-    button->setPosition((baseSize.width + kButtonGapX) * (static_cast<float>(column) + 0.5f) + kBoardInset,
-                        (baseSize.height + kButtonGapY) * (static_cast<float>(row) + 0.5f) + kBoardInset);
+    button->setPosition(
+        (baseSize.width + kButtonGapX) * (static_cast<float>(column) + 0.5f) + kBoardInset,
+        (baseSize.height + kButtonGapY) * (static_cast<float>(row) + 0.5f) + kBoardInset);
     addButtonPicture(button.get(), "skin_btn_frame.png", look.rope, look.rainbow);
     if (skin > maxUnlockedSkin) {
         addButtonPicture(button.get(), "skin_btn_question.png", engine::Color3B::white(), false);
     } else {
         addButtonPicture(button.get(), "skin_btn_rope.png", look.rope, look.rainbow);
-        if (skin > unlockedSkin) addButtonPicture(button.get(), "skin_btn_lock.png", engine::Color3B::white(), false);
+        if (skin > unlockedSkin)
+            addButtonPicture(button.get(), "skin_btn_lock.png", engine::Color3B::white(), false);
     }
     return button;
 }
@@ -158,7 +162,8 @@ void SkinLayer::moveBoardIn() {
     auto* board = getChildByTag(kTagBoard);
     if (!board) return;
     const float boardHeight = board->getContentSize().height;
-    const engine::Vec2 target(board->getPositionX(), winSize.height - kBoardTopMargin - boardHeight * 0.5f);
+    const engine::Vec2 target(board->getPositionX(),
+                              winSize.height - kBoardTopMargin - boardHeight * 0.5f);
     board->runAction(engine::Sequence::create(
         {engine::EaseOut::create(engine::MoveTo::create(kSlideSeconds, target), kSlideEaseRate),
          engine::CallFunc::create([this] { didBoardMovedIn(); })}));
@@ -175,8 +180,10 @@ void SkinLayer::didBoardMovedIn() {
 void SkinLayer::moveBoardOut() {
     auto* board = getChildByTag(kTagBoard);
     if (!board) return;
-    const engine::Vec2 target(board->getPositionX(), winSize.height + board->getContentSize().height * 0.5f);
-    board->runAction(engine::EaseIn::create(engine::MoveTo::create(kSlideSeconds, target), kSlideEaseRate));
+    const engine::Vec2 target(board->getPositionX(),
+                              winSize.height + board->getContentSize().height * 0.5f);
+    board->runAction(
+        engine::EaseIn::create(engine::MoveTo::create(kSlideSeconds, target), kSlideEaseRate));
 }
 
 void SkinLayer::layerTouched() {
@@ -187,8 +194,9 @@ void SkinLayer::layerTouched() {
         if (auto* menu = board->getChildByTag<engine::Menu>(kTagMenu)) menu->setEnabled(false);
     }
     moveBoardOut();
-    runAction(engine::Sequence::create({engine::FadeOut::create(kSlideSeconds),
-                                        engine::CallFunc::create([this] { menuCloseCallBack(); })}));
+    runAction(
+        engine::Sequence::create({engine::FadeOut::create(kSlideSeconds),
+                                  engine::CallFunc::create([this] { menuCloseCallBack(); })}));
 }
 
 void SkinLayer::skinTouched(engine::MenuItem* sender) {
@@ -210,6 +218,7 @@ void SkinLayer::skinTouched(engine::MenuItem* sender) {
 }
 
 bool SkinLayer::onTouchBegan(engine::Touch* touch) {
-    if (boardIn && !boardRect.containsPoint(convertToNodeSpace(touch->getLocation()))) layerTouched();
+    if (boardIn && !boardRect.containsPoint(convertToNodeSpace(touch->getLocation())))
+        layerTouched();
     return ModalLayer::onTouchBegan(touch);
 }

@@ -16,7 +16,7 @@
 #include "game/SkinDelegate.h"
 
 class SkinLayer : public ModalLayer {
-public:
+  public:
     enum Tag { kTagDim = 1, kTagBoard = 2, kTagMenu = 3, kTagMarker = 4, kTagTitle = 5 };
     static constexpr float kSlideSeconds = 0.15f;
     static constexpr float kBoardTopMargin = 60.f;
@@ -43,7 +43,7 @@ public:
     int getUnlockedSkin() const { return unlockedSkin; }
     int getMaxUnlockedSkin() const { return maxUnlockedSkin; }
 
-private:
+  private:
     // Button `skinId` in its place on the board, with its pictures; null when pictures are missing.
     engine::RefPtr<engine::MenuItemSprite> makeSkinButton(int skinId);
 

@@ -25,16 +25,18 @@ bool addRopePicture(engine::Sprite* base, const char* frameName, const SkinLook&
 }
 }  // namespace
 
-engine::RefPtr<SkinLockLayer> SkinLockLayer::createWithDelegate(SkinLockDelegate* delegate, int stageId,
-                                                                int skinId) {
+engine::RefPtr<SkinLockLayer> SkinLockLayer::createWithDelegate(SkinLockDelegate* delegate,
+                                                                int stageId, int skinId) {
     engine::RefPtr<SkinLockLayer> layer(new SkinLockLayer());
     if (!layer->initWithDelegate(delegate, stageId, skinId)) return nullptr;
     return layer;
 }
 
-bool SkinLockLayer::initWithDelegate(SkinLockDelegate* unlockDelegate, int lockedStageId, int lockedSkinId) {
+bool SkinLockLayer::initWithDelegate(SkinLockDelegate* unlockDelegate, int lockedStageId,
+                                     int lockedSkinId) {
     if (lockedStageId < 1 || lockedSkinId < 1 || lockedSkinId >= kSkinCount) {
-        engine::log("SkinLockLayer: skin %d of stage %d cannot be locked", lockedSkinId, lockedStageId);
+        engine::log("SkinLockLayer: skin %d of stage %d cannot be locked", lockedSkinId,
+                    lockedStageId);
         return false;
     }
     delegate = unlockDelegate;
@@ -45,7 +47,8 @@ bool SkinLockLayer::initWithDelegate(SkinLockDelegate* unlockDelegate, int locke
 
 bool SkinLockLayer::addFrameContent(engine::Sprite* frame) {
     const SkinLook look = skinLookOf(skinId);
-    engine::RefPtr<engine::Sprite> preview = engine::Sprite::createWithSpriteFrameName("skin_btn_base.png");
+    engine::RefPtr<engine::Sprite> preview =
+        engine::Sprite::createWithSpriteFrameName("skin_btn_base.png");
     if (!preview) return false;
     preview->setColor(look.base);
     // Its pictures fade in with the frame.
@@ -58,7 +61,8 @@ bool SkinLockLayer::addFrameContent(engine::Sprite* frame) {
         return false;
     }
     char text[160];
-    std::snprintf(text, sizeof text, "第%dステージを%d回クリアすると\nアンロックできます", stageId, skinId);
+    std::snprintf(text, sizeof text, "第%dステージを%d回クリアすると\nアンロックできます", stageId,
+                  skinId);
     return addFrameLabel(frame, text, kTextFontSize, kTextHeightShare, kTagFrameText);
 }
 

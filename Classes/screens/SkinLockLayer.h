@@ -5,8 +5,9 @@
 // with z-order and tag 10.
 //
 // Frame content: 3 the skin preview (a button base with the skin's frame and rope; the rainbow
-// skin cycles its colours on black), 4 the label "第%dステージを%d回クリアすると\nアンロックできます"
-// with the stage and the skin. Everything else as in VideoUnlockDialog.
+// skin cycles its colours on black), 4 the label
+// "第%dステージを%d回クリアすると\nアンロックできます" with the stage and the skin. Everything else
+// as in VideoUnlockDialog.
 #pragma once
 
 #include "engine/Ref.h"
@@ -14,7 +15,7 @@
 #include "screens/VideoUnlockDialog.h"
 
 class SkinLockLayer : public VideoUnlockDialog {
-public:
+  public:
     // Null (with a log line) for a stage id below 1 or a skin id outside 1 to 9.
     static engine::RefPtr<SkinLockLayer> createWithDelegate(SkinLockDelegate* delegate, int stageId,
                                                             int skinId);
@@ -23,13 +24,13 @@ public:
     int getStageId() const { return stageId; }
     int getSkinId() const { return skinId; }
 
-protected:
+  protected:
     const char* dialogName() const override { return "SkinLockLayer"; }
     bool addFrameContent(engine::Sprite* frame) override;
     bool hasUnlockDelegate() const override { return delegate != nullptr; }
     void reportUnlock() override;
 
-private:
+  private:
     SkinLockDelegate* delegate = nullptr;
     int stageId = 0;
     int skinId = 0;

@@ -16,7 +16,8 @@ SkinLook skinLookOf(int skinId) {
         engine::log("skin %d is out of range; drawn as skin 0", skinId);
         skinId = 0;
     }
-    if (!hasSkinColors(skinId)) return SkinLook{engine::Color3B::white(), engine::Color3B::black(), true};
+    if (!hasSkinColors(skinId))
+        return SkinLook{engine::Color3B::white(), engine::Color3B::black(), true};
     return SkinLook{skinMainColors[skinId], skinBackgroundColors[skinId], false};
 }
 

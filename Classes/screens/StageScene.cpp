@@ -46,9 +46,10 @@ bool isCleared(StageButtonKind kind) {
 }
 
 // A label on a stage button, kept no wider than twice its height.
-bool addButtonLabel(engine::Node* button, const char* font, const std::string& text, const engine::Color3B& color,
-                    float heightShare, bool narrow) {
-    engine::RefPtr<engine::Label> label = engine::Label::createWithBMFont(font, text, engine::TextHAlignment::Center);
+bool addButtonLabel(engine::Node* button, const char* font, const std::string& text,
+                    const engine::Color3B& color, float heightShare, bool narrow) {
+    engine::RefPtr<engine::Label> label =
+        engine::Label::createWithBMFont(font, text, engine::TextHAlignment::Center);
     if (!label) return false;
     label->setColor(color);
     const engine::Size& size = button->getContentSize();
@@ -98,14 +99,15 @@ bool StageScene::initWithAdSplash(bool adSplash) {
 
 int StageScene::checkNewStages() {
     const int total = std::max(PrivateUserDefault::getTotalStages(), kInitialTotalStages);
-    const int added = stagesToAdd(total, [](int id) { return PrivateUserDefault::getStageCleared(id); });
+    const int added =
+        stagesToAdd(total, [](int id) { return PrivateUserDefault::getStageCleared(id); });
     if (added > 0) PrivateUserDefault::setTotalStages(total + added);
     return added;
 }
 
 bool StageScene::setBG() {
-    engine::RefPtr<engine::LayerColor> background =
-        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
+    engine::RefPtr<engine::LayerColor> background = engine::LayerColor::create(
+        engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
     if (!background) return false;
     addChild(background.get(), kTagBackground, kTagBackground);
     return true;
@@ -122,8 +124,10 @@ bool StageScene::setTopParts() {
     menu->setPosition(0.f, 0.f);
     addChild(menu.get(), kTagBackMenu, kTagBackMenu);
 
-    engine::RefPtr<engine::Sprite> title = engine::Sprite::createWithSpriteFrameName("select_title.png");
-    engine::RefPtr<engine::Sprite> text = engine::Sprite::createWithSpriteFrameName("select_text.png");
+    engine::RefPtr<engine::Sprite> title =
+        engine::Sprite::createWithSpriteFrameName("select_title.png");
+    engine::RefPtr<engine::Sprite> text =
+        engine::Sprite::createWithSpriteFrameName("select_text.png");
     if (!title || !text) return false;
     title->setPosition(centerPosition.x, back->getPositionY());
     addChild(title.get(), kTagTitle, kTagTitle);
@@ -167,12 +171,14 @@ bool StageScene::setStages() {
     items.reserve(progress.size());
     for (int id = 1; id <= total; ++id) {
         const size_t index = static_cast<size_t>(id - 1);
-        engine::RefPtr<engine::MenuItemSprite> button = makeStageButton(id, kinds[index], progress[index]);
+        engine::RefPtr<engine::MenuItemSprite> button =
+            makeStageButton(id, kinds[index], progress[index]);
         if (!button) return false;
         button->setPosition(layout.buttonCentre(id));
         if (newStagesCount > 0 && id > lastOld) {
             button->setScale(0.f);
-            const float delay = static_cast<float>(id - lastOld) * kPopInStepSeconds + kPopInFirstDelaySeconds;
+            const float delay =
+                static_cast<float>(id - lastOld) * kPopInStepSeconds + kPopInFirstDelaySeconds;
             button->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(delay), engine::ScaleTo::create(kPopInSeconds, 1.f)}));
         }
@@ -185,34 +191,40 @@ bool StageScene::setStages() {
     menu->setPosition(0.f, 0.f);
     view->getContainer()->addChild(menu.get(), kTagGridMenu, kTagGridMenu);
     view->setContentSize(engine::Size(viewSize.width, layout.contentHeight));
-    view->setContentOffset(engine::Vec2(0.f, -layout.initialOffset(viewSize.height, highestUnlocked)));
+    view->setContentOffset(
+        engine::Vec2(0.f, -layout.initialOffset(viewSize.height, highestUnlocked)));
     return true;
 }
 
-engine::RefPtr<engine::MenuItemSprite> StageScene::makeStageButton(int stageId, StageButtonKind kind,
+engine::RefPtr<engine::MenuItemSprite> StageScene::makeStageButton(int stageId,
+                                                                   StageButtonKind kind,
                                                                    const StageProgress& stage) {
     const StageButtonLook look = stageButtonLook(kind, stage.unlockedSkin);
-    engine::RefPtr<engine::MenuItemSprite> button = makeTintedButton(
-        kStageButtonFrame, look.normal, look.pressed, [this](engine::MenuItem* sender) { stageTouched(sender); });
+    engine::RefPtr<engine::MenuItemSprite> button =
+        makeTintedButton(kStageButtonFrame, look.normal, look.pressed,
+                         [this](engine::MenuItem* sender) { stageTouched(sender); });
     if (!button) return nullptr;
     button->setTag(stageId);
     if (kind == StageButtonKind::ClearedRainbow) {
         button->getNormalImage()->runAction(SkinFunction::createRainbowAnimation());
     }
     if (kind == StageButtonKind::Open || isCleared(kind)) {
-        const float numberHeight = isCleared(kind) ? kClearedNumberHeightShare : kOpenNumberHeightShare;
-        if (!addButtonLabel(button.get(), kSelectStageFont, std::to_string(stageId), look.label, numberHeight, true)) {
+        const float numberHeight =
+            isCleared(kind) ? kClearedNumberHeightShare : kOpenNumberHeightShare;
+        if (!addButtonLabel(button.get(), kSelectStageFont, std::to_string(stageId), look.label,
+                            numberHeight, true)) {
             return nullptr;
         }
     }
     if (isCleared(kind) &&
-        !addButtonLabel(button.get(), kSelectCountFont, clearCountText(stage.clearCount), look.label,
-                        kCountHeightShare, false)) {
+        !addButtonLabel(button.get(), kSelectCountFont, clearCountText(stage.clearCount),
+                        look.label, kCountHeightShare, false)) {
         return nullptr;
     }
     if (kind == StageButtonKind::Unlockable || kind == StageButtonKind::Locked) {
         engine::RefPtr<engine::Sprite> overlay = engine::Sprite::createWithSpriteFrameName(
-            kind == StageButtonKind::Unlockable ? "select_btn_stage_unlocked.png" : "select_btn_stage_locked.png");
+            kind == StageButtonKind::Unlockable ? "select_btn_stage_unlocked.png"
+                                                : "select_btn_stage_locked.png");
         if (!overlay) return nullptr;
         const engine::Size& size = button->getContentSize();
         overlay->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -237,7 +249,8 @@ void StageScene::stageTouched(engine::MenuItem* sender) {
 }
 
 void StageScene::startWithStage(int stageId) {
-    engine::RefPtr<engine::Scene> game = GameScene::createScene(stageId, GameScene::GameStatus::Start);
+    engine::RefPtr<engine::Scene> game =
+        GameScene::createScene(stageId, GameScene::GameStatus::Start);
     if (!game) {
         engine::log("StageScene: the game scene of stage %d could not be built", stageId);
         return;
@@ -276,7 +289,8 @@ void StageScene::onEnterTransitionDidFinish() {
     if (!withAdSplash) return;
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kAdCheckDelaySeconds), engine::CallFunc::create([] {
-             if (AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance()) pacing->showAdSplashTitle();
+             if (AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance())
+                 pacing->showAdSplashTitle();
          })}));
 }
 

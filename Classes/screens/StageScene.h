@@ -18,7 +18,7 @@
 #include "screens/StageGrid.h"
 
 class StageScene : public engine::Scene, public LockDelegate {
-public:
+  public:
     enum Tag {
         kTagBackground = 1,
         kTagScrollView = 2,
@@ -63,7 +63,7 @@ public:
     // The button of a stage, or null.
     engine::MenuItem* getStageButton(int stageId) const;
 
-private:
+  private:
     // The button of one stage in its state, with its labels or overlay; null when pictures are
     // missing.
     engine::RefPtr<engine::MenuItemSprite> makeStageButton(int stageId, StageButtonKind kind,

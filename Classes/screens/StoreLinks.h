@@ -4,7 +4,8 @@
 #pragma once
 
 #ifndef TWINESTEP_STORE_URL_ANDROID
-#define TWINESTEP_STORE_URL_ANDROID "https://play.google.com/store/apps/details?id=jp.kirune.Twinestep"
+#define TWINESTEP_STORE_URL_ANDROID \
+    "https://play.google.com/store/apps/details?id=jp.kirune.Twinestep"
 #endif
 
 #ifndef TWINESTEP_STORE_URL_IOS

@@ -43,7 +43,8 @@ engine::RefPtr<engine::Menu> menuAtOrigin(const std::vector<engine::MenuItem*>& 
 
 // One state of the sound toggle: the icon in one colour, with no pressed image.
 engine::RefPtr<engine::MenuItem> soundState(const engine::Color3B& color) {
-    engine::RefPtr<engine::Sprite> icon = engine::Sprite::createWithSpriteFrameName("title_icon_sound.png");
+    engine::RefPtr<engine::Sprite> icon =
+        engine::Sprite::createWithSpriteFrameName("title_icon_sound.png");
     if (!icon) return nullptr;
     icon->setColor(color);
     return engine::MenuItemSprite::create(icon.get(), nullptr, nullptr);
@@ -59,7 +60,9 @@ engine::RefPtr<engine::Scene> TitleScene::sceneWithStartingUp(bool startingUp) {
     return scene;
 }
 
-engine::RefPtr<engine::Scene> TitleScene::createScene() { return sceneWithStartingUp(false); }
+engine::RefPtr<engine::Scene> TitleScene::createScene() {
+    return sceneWithStartingUp(false);
+}
 
 engine::RefPtr<TitleScene> TitleScene::createWithStartingUp(bool startingUp) {
     engine::RefPtr<TitleScene> title(new TitleScene());
@@ -81,8 +84,8 @@ bool TitleScene::initWithStartingUp(bool startingUpMode) {
 }
 
 bool TitleScene::setBG() {
-    engine::RefPtr<engine::LayerColor> background =
-        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
+    engine::RefPtr<engine::LayerColor> background = engine::LayerColor::create(
+        engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
     if (!background) return false;
     background->setPosition(0.f, 0.f);
     addChild(background.get(), kTagBackground, kTagBackground);
@@ -90,7 +93,8 @@ bool TitleScene::setBG() {
 }
 
 bool TitleScene::setTitle() {
-    engine::RefPtr<engine::Sprite> title = engine::Sprite::createWithSpriteFrameName("title_title.png");
+    engine::RefPtr<engine::Sprite> title =
+        engine::Sprite::createWithSpriteFrameName("title_title.png");
     if (!title) return false;
     title->setPosition(centerPosition.x, winSize.height * kTitleHeightShare);
     addChild(title.get(), kTagTitle, kTagTitle);
@@ -98,8 +102,9 @@ bool TitleScene::setTitle() {
 }
 
 bool TitleScene::setMenus() {
-    engine::RefPtr<engine::MenuItemSprite> play = makeTwoFrameButton(
-        "title_btn_play_1.png", "title_btn_play_2.png", [this](engine::MenuItem*) { startTouched(); });
+    engine::RefPtr<engine::MenuItemSprite> play =
+        makeTwoFrameButton("title_btn_play_1.png", "title_btn_play_2.png",
+                           [this](engine::MenuItem*) { startTouched(); });
     if (!play) return false;
     play->setTag(kTagPlayButton);
     play->setPosition(centerPosition);
@@ -113,17 +118,17 @@ bool TitleScene::setSystemBottomMenu() {
     engine::RefPtr<engine::MenuItem> soundOn = soundState(engine::Color3B::white());
     engine::RefPtr<engine::MenuItem> soundOff = soundState(kPressedGrey);
     if (!soundOn || !soundOff) return false;
-    engine::RefPtr<engine::MenuItemToggle> sound =
-        engine::MenuItemToggle::create({soundOn, soundOff}, [this](engine::MenuItem*) { soundTouched(); });
+    engine::RefPtr<engine::MenuItemToggle> sound = engine::MenuItemToggle::create(
+        {soundOn, soundOff}, [this](engine::MenuItem*) { soundTouched(); });
     if (!sound) return false;
     sound->setSelectedIndex(PrivateUserDefault::getSound() ? kSoundOnState : kSoundOffState);
     sound->setTag(kTagSoundToggle);
     sound->setPosition(winSize.width * kSoundXShare, winSize.height * kIconRowHeightShare);
 
-    engine::RefPtr<engine::MenuItemSprite> twitter =
-        makeGreyPressButton("title_icon_twitter.png", [this](engine::MenuItem*) { twitterTouched(); });
-    engine::RefPtr<engine::MenuItemSprite> ranking =
-        makeGreyPressButton("title_icon_ranking.png", [this](engine::MenuItem*) { rankingTouched(); });
+    engine::RefPtr<engine::MenuItemSprite> twitter = makeGreyPressButton(
+        "title_icon_twitter.png", [this](engine::MenuItem*) { twitterTouched(); });
+    engine::RefPtr<engine::MenuItemSprite> ranking = makeGreyPressButton(
+        "title_icon_ranking.png", [this](engine::MenuItem*) { rankingTouched(); });
     if (!twitter || !ranking) return false;
     twitter->setTag(kTagTwitterButton);
     twitter->setPosition(winSize.width * kTwitterXShare, winSize.height * kIconRowHeightShare);
@@ -137,10 +142,11 @@ bool TitleScene::setSystemBottomMenu() {
 }
 
 bool TitleScene::setSystemTopMenu() {
-    engine::RefPtr<engine::MenuItemSprite> tutorial =
-        makeGreyPressButton("title_icon_tutorial.png", [this](engine::MenuItem*) { tutorialTouched(); });
+    engine::RefPtr<engine::MenuItemSprite> tutorial = makeGreyPressButton(
+        "title_icon_tutorial.png", [this](engine::MenuItem*) { tutorialTouched(); });
     if (!tutorial) return false;
-    tutorial->setPosition(tutorial->getContentSize().width * kTutorialXShare, winSize.height * kTutorialHeightShare);
+    tutorial->setPosition(tutorial->getContentSize().width * kTutorialXShare,
+                          winSize.height * kTutorialHeightShare);
     engine::RefPtr<engine::Menu> menu = menuAtOrigin({tutorial.get()});
     if (!menu) return false;
     addChild(menu.get(), kTagTutorialMenu, kTagTutorialMenu);
@@ -159,7 +165,8 @@ void TitleScene::startGame() {
 void TitleScene::startTutorial(int transitionScene) {
     // The tutorial scene is not part of the game yet: both of its ways in lead on to the stage
     // select, which is where the tutorial itself leads once it is finished.
-    engine::log("TitleScene: no tutorial scene (next scene %d); going to the stage select", transitionScene);
+    engine::log("TitleScene: no tutorial scene (next scene %d); going to the stage select",
+                transitionScene);
     startGame();
 }
 
@@ -236,7 +243,8 @@ void TitleScene::onEnterTransitionDidFinish() {
     if (!startingUp) {
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(kAdCheckDelaySeconds), engine::CallFunc::create([] {
-                 if (AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance()) pacing->showAdSplashTitle();
+                 if (AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance())
+                     pacing->showAdSplashTitle();
              })}));
     }
     PlatformExt::NativeInterface::showIconAd(kIconAdTitle);

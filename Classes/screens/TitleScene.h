@@ -15,7 +15,7 @@
 #include "engine/Scene.h"
 
 class TitleScene : public engine::Scene {
-public:
+  public:
     enum Tag {
         kTagBackground = 1,
         kTagTitle = 2,
@@ -67,7 +67,7 @@ public:
     // platform; empty for a platform with no store.
     static std::string shareText(engine::Platform platform);
 
-private:
+  private:
     engine::Size winSize;
     engine::Vec2 centerPosition;
     bool startingUp = false;

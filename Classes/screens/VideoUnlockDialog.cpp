@@ -29,7 +29,9 @@ bool videoAvailable() {
 }
 }  // namespace
 
-VideoUnlockDialog::~VideoUnlockDialog() { unregisterFromVideoService(); }
+VideoUnlockDialog::~VideoUnlockDialog() {
+    unregisterFromVideoService();
+}
 
 bool VideoUnlockDialog::initDialog() {
     if (!ModalLayer::init()) return false;
@@ -40,15 +42,16 @@ bool VideoUnlockDialog::initDialog() {
 }
 
 bool VideoUnlockDialog::setBG() {
-    engine::RefPtr<engine::LayerColor> dim =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), winSize.width, winSize.height);
+    engine::RefPtr<engine::LayerColor> dim = engine::LayerColor::create(
+        engine::Color4B(0, 0, 0, kDimOpacity), winSize.width, winSize.height);
     if (!dim) return false;
     addChild(dim.get(), kTagDim, kTagDim);
     return true;
 }
 
 bool VideoUnlockDialog::setFrame() {
-    engine::RefPtr<engine::Sprite> frame = engine::Sprite::createWithSpriteFrameName("lock_popup_frame.png");
+    engine::RefPtr<engine::Sprite> frame =
+        engine::Sprite::createWithSpriteFrameName("lock_popup_frame.png");
     if (!frame) return false;
     frame->setPosition(winCenter.x, winCenter.y - kFrameRise);
     frame->setOpacity(0);
@@ -59,10 +62,12 @@ bool VideoUnlockDialog::setFrame() {
     std::vector<engine::MenuItem*> items;
     engine::RefPtr<engine::MenuItemSprite> unlock;
     if (PlatformExt::NativeInterface::getNeedToDisplayAd()) {
-        unlock = makeGreyPressButton("lock_popup_btn_unlock.png", [this](engine::MenuItem*) { unlockTouched(); });
+        unlock = makeGreyPressButton("lock_popup_btn_unlock.png",
+                                     [this](engine::MenuItem*) { unlockTouched(); });
         if (!unlock) return false;
         // Greyed while no video can be shown.
-        engine::RefPtr<engine::Sprite> disabled = engine::Sprite::createWithSpriteFrameName("lock_popup_btn_unlock.png");
+        engine::RefPtr<engine::Sprite> disabled =
+            engine::Sprite::createWithSpriteFrameName("lock_popup_btn_unlock.png");
         if (disabled) {
             disabled->setColor(kPressedGrey);
             unlock->setDisabledImage(disabled.get());
@@ -71,8 +76,8 @@ bool VideoUnlockDialog::setFrame() {
         unlock->setEnabled(videoAvailable());
         items.push_back(unlock.get());
     }
-    engine::RefPtr<engine::MenuItemSprite> close =
-        makeGreyPressButton("lock_popup_btn_close.png", [this](engine::MenuItem*) { closeTouched(); });
+    engine::RefPtr<engine::MenuItemSprite> close = makeGreyPressButton(
+        "lock_popup_btn_close.png", [this](engine::MenuItem*) { closeTouched(); });
     if (!close) return false;
     close->setTag(kTagCloseButton);
     items.push_back(close.get());
@@ -116,9 +121,10 @@ void VideoUnlockDialog::startFrameAnimation() {
     auto* frame = getChildByTag<engine::Sprite>(kTagFrame);
     if (!frame) return;
     frame->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::EaseOut::create(engine::FadeIn::create(kAppearSeconds), kAppearEaseRate),
-                                engine::EaseOut::create(engine::MoveTo::create(kAppearSeconds, winCenter),
-                                                        kAppearEaseRate)}),
+        {engine::Spawn::create(
+             {engine::EaseOut::create(engine::FadeIn::create(kAppearSeconds), kAppearEaseRate),
+              engine::EaseOut::create(engine::MoveTo::create(kAppearSeconds, winCenter),
+                                      kAppearEaseRate)}),
          engine::CallFunc::create([this] { isTapEnabled = true; })}));
 }
 
@@ -153,8 +159,8 @@ void VideoUnlockDialog::showVideoAdCallbackDidFinishVideoSucceeded() {
     isVideoShowing = false;
     isVideoSucceeded = true;
     unregisterFromVideoService();
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kRewardDelaySeconds), engine::CallFunc::create([this] { deliverReward(); })}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(kRewardDelaySeconds),
+                                        engine::CallFunc::create([this] { deliverReward(); })}));
 }
 
 void VideoUnlockDialog::onReportVideoAdClosed() {
@@ -182,8 +188,8 @@ void VideoUnlockDialog::deliverReward() {
 
 void VideoUnlockDialog::showFailure() {
     removeChildByTag(kTagFailureLabel, true);
-    engine::RefPtr<engine::Label> label =
-        engine::Label::createWithTTF(kFailureText, kMainFont, kFailureFontSize, engine::TextHAlignment::Center);
+    engine::RefPtr<engine::Label> label = engine::Label::createWithTTF(
+        kFailureText, kMainFont, kFailureFontSize, engine::TextHAlignment::Center);
     if (!label) return;
     label->setColor(engine::Color3B::white());
     label->setPosition(winCenter.x, winSize.height * kFailureHeightShare);
@@ -193,8 +199,8 @@ void VideoUnlockDialog::showFailure() {
                                                engine::RemoveSelf::create()}));
 }
 
-bool VideoUnlockDialog::addFrameLabel(engine::Sprite* frame, const std::string& text, float fontSize,
-                                      float heightShare, int tag) {
+bool VideoUnlockDialog::addFrameLabel(engine::Sprite* frame, const std::string& text,
+                                      float fontSize, float heightShare, int tag) {
     engine::RefPtr<engine::Label> label =
         engine::Label::createWithTTF(text, kMainFont, fontSize, engine::TextHAlignment::Center);
     if (!label) return false;

@@ -20,7 +20,7 @@
 #include "game/VideoAdDelegate.h"
 
 class VideoUnlockDialog : public ModalLayer, public VideoAdDelegate {
-public:
+  public:
     enum Tag {
         kTagDim = 1,
         kTagFrame = 2,
@@ -59,7 +59,7 @@ public:
     bool getIsTapEnabled() const { return isTapEnabled; }
     bool getIsVideoSucceeded() const { return isVideoSucceeded; }
 
-protected:
+  protected:
     // The ModalLayer initialisation, the flags, setBG() and setFrame().
     bool initDialog();
     // "LockLayer", "SkinLockLayer": the prefix of the log lines.
@@ -74,7 +74,7 @@ protected:
     static bool addFrameLabel(engine::Sprite* frame, const std::string& text, float fontSize,
                               float heightShare, int tag);
 
-private:
+  private:
     void deliverReward();
     void showFailure();
     void unregisterFromVideoService();

@@ -39,7 +39,8 @@ void FrontFixture::SetUp() {
     files.setAssetRoot(std::string(TWINESTEP_SOURCE_DIR) + "/assets");
     files.setSearchPaths({"data", "fonts", "images", "sounds"});
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"}) {
+    for (const char* sheet :
+         {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"}) {
         if (!frames.isSheetLoaded(sheet)) {
             ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
         }
@@ -69,6 +70,7 @@ void FrontFixture::show(const engine::RefPtr<engine::Scene>& next) {
 }
 
 void FrontFixture::finishTransition(int maxFrames) {
+    step();  // a replacement asked for starts with the next frame
     for (int i = 0; i < maxFrames && engine::Director::getInstance().isInTransition(); ++i) step();
 }
 
@@ -82,12 +84,16 @@ void FrontFixture::tapNode(const engine::Node* node) {
     tap(centre.x, centre.y);
 }
 
-std::vector<std::string> FrontFixture::hostCalls() { return desktop::JavaHost::takeCalls(); }
+std::vector<std::string> FrontFixture::hostCalls() {
+    return desktop::JavaHost::takeCalls();
+}
 
 int FrontFixture::count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-int FrontFixture::countHostCalls(const std::string& line) { return count(hostCalls(), line); }
+int FrontFixture::countHostCalls(const std::string& line) {
+    return count(hostCalls(), line);
+}
 
 }  // namespace fronttest

@@ -13,7 +13,7 @@
 namespace fronttest {
 
 class FrontFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -25,7 +25,7 @@ protected:
         engine::Scene* running = engine::Director::getInstance().getRunningScene();
         return running ? running->getChildByTag<T>(tag) : nullptr;
     }
-    // Steps until no transition runs (at most `maxFrames`).
+    // Steps one frame, then until no transition runs (at most `maxFrames` more).
     void finishTransition(int maxFrames = 120);
     // A tap on the centre of `node`, in world coordinates.
     void tapNode(const engine::Node* node);
@@ -35,7 +35,7 @@ protected:
     int countHostCalls(const std::string& line);
     static int count(const std::vector<std::string>& lines, const std::string& line);
 
-private:
+  private:
     std::string dataDir_;
 };
 

@@ -20,14 +20,16 @@ using desktop::JavaHost;
 
 struct UnlockJournal : LockDelegate, SkinLockDelegate {
     std::vector<std::string> calls;
-    void unlockTouched(int stageId) override { calls.push_back("stage " + std::to_string(stageId)); }
+    void unlockTouched(int stageId) override {
+        calls.push_back("stage " + std::to_string(stageId));
+    }
     void unlockSkinTouched(int stageId, int skinId) override {
         calls.push_back("stage " + std::to_string(stageId) + " skin " + std::to_string(skinId));
     }
 };
 
 class LockDialogTest : public fronttest::FrontFixture {
-protected:
+  protected:
     static constexpr int kAppearFrames = 21;  // 0.35 s
 
     template <class Dialog>
@@ -42,8 +44,12 @@ protected:
         engine::Node* menu = frame ? frame->getChildByTag(VideoUnlockDialog::kTagMenu) : nullptr;
         return menu ? menu->getChildByTag<engine::MenuItem>(tag) : nullptr;
     }
-    void tapUnlock(VideoUnlockDialog* dialog) { tapNode(button(dialog, VideoUnlockDialog::kTagUnlockButton)); }
-    void tapClose(VideoUnlockDialog* dialog) { tapNode(button(dialog, VideoUnlockDialog::kTagCloseButton)); }
+    void tapUnlock(VideoUnlockDialog* dialog) {
+        tapNode(button(dialog, VideoUnlockDialog::kTagUnlockButton));
+    }
+    void tapClose(VideoUnlockDialog* dialog) {
+        tapNode(button(dialog, VideoUnlockDialog::kTagCloseButton));
+    }
     static engine::Label* frameLabel(VideoUnlockDialog* dialog, int tag) {
         engine::Node* frame = dialog->getChildByTag(VideoUnlockDialog::kTagFrame);
         return frame ? frame->getChildByTag<engine::Label>(tag) : nullptr;
@@ -116,7 +122,8 @@ TEST_F(LockDialogTest, EarlyCloseShowsTheFailureAndTheDialogIsReadyAgain) {
     step(60);
     EXPECT_NE(lock->getChildByTag(VideoUnlockDialog::kTagFailureLabel), nullptr) << "shown for 1 s";
     step(19);
-    EXPECT_EQ(lock->getChildByTag(VideoUnlockDialog::kTagFailureLabel), nullptr) << "then a 0.3 s fade";
+    EXPECT_EQ(lock->getChildByTag(VideoUnlockDialog::kTagFailureLabel), nullptr)
+        << "then a 0.3 s fade";
     EXPECT_TRUE(journal.calls.empty());
 
     tapUnlock(lock);  // a second try works the same way
@@ -170,19 +177,24 @@ TEST_F(LockDialogTest, TouchesOutsideTheButtonsAreLoggedAndSwallowed) {
 
 TEST_F(LockDialogTest, SkinDialogPreviewsTheSkin) {
     SkinLockLayer* lock = present(SkinLockLayer::createWithDelegate(&journal, 12, 3), 10);
-    EXPECT_EQ(frameLabel(lock, 4)->getString(), "第12ステージを3回クリアすると\nアンロックできます");
-    auto* preview = lock->getChildByTag(VideoUnlockDialog::kTagFrame)->getChildByTag<engine::Sprite>(3);
+    EXPECT_EQ(frameLabel(lock, 4)->getString(),
+              "第12ステージを3回クリアすると\nアンロックできます");
+    auto* preview =
+        lock->getChildByTag(VideoUnlockDialog::kTagFrame)->getChildByTag<engine::Sprite>(3);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->getColor(), engine::Color3B(255, 249, 242));
     ASSERT_EQ(preview->getChildrenCount(), 2u);
-    for (const auto& picture : preview->getChildren()) EXPECT_EQ(picture->getColor(), engine::Color3B(204, 0, 102));
+    for (const auto& picture : preview->getChildren())
+        EXPECT_EQ(picture->getColor(), engine::Color3B(204, 0, 102));
 
     SkinLockLayer* rainbow = present(SkinLockLayer::createWithDelegate(&journal, 12, 9), 11);
-    auto* black = rainbow->getChildByTag(VideoUnlockDialog::kTagFrame)->getChildByTag<engine::Sprite>(3);
+    auto* black =
+        rainbow->getChildByTag(VideoUnlockDialog::kTagFrame)->getChildByTag<engine::Sprite>(3);
     EXPECT_EQ(black->getColor(), engine::Color3B(0, 0, 0));
     step(3);
     for (const auto& picture : black->getChildren()) {
-        EXPECT_NE(picture->getColor(), engine::Color3B(255, 255, 255)) << "frame and rope cycle the rainbow";
+        EXPECT_NE(picture->getColor(), engine::Color3B(255, 255, 255))
+            << "frame and rope cycle the rainbow";
         EXPECT_EQ(picture->getNumberOfRunningActions(), 1u);
     }
     EXPECT_EQ(SkinLockLayer::createWithDelegate(&journal, 12, 10), nullptr);

@@ -28,7 +28,7 @@ struct SkinJournal : SkinDelegate {
 };
 
 class SkinLayerTest : public fronttest::FrontFixture {
-protected:
+  protected:
     static constexpr int kSlideFrames = 9;  // 0.15 s
 
     SkinLayer* present(SkinDelegate* delegate, int stageId) {
@@ -38,12 +38,18 @@ protected:
         scene->addChild(layer.get(), 9, 9);
         return layer.get();
     }
-    static engine::Node* board(SkinLayer* layer) { return layer->getChildByTag(SkinLayer::kTagBoard); }
-    static engine::Menu* menu(SkinLayer* layer) { return board(layer)->getChildByTag<engine::Menu>(SkinLayer::kTagMenu); }
+    static engine::Node* board(SkinLayer* layer) {
+        return layer->getChildByTag(SkinLayer::kTagBoard);
+    }
+    static engine::Menu* menu(SkinLayer* layer) {
+        return board(layer)->getChildByTag<engine::Menu>(SkinLayer::kTagMenu);
+    }
     static engine::MenuItemSprite* skinButton(SkinLayer* layer, int skin) {
         return menu(layer)->getChildByTag<engine::MenuItemSprite>(skin);
     }
-    static Color3B baseColour(SkinLayer* layer, int skin) { return skinButton(layer, skin)->getNormalImage()->getColor(); }
+    static Color3B baseColour(SkinLayer* layer, int skin) {
+        return skinButton(layer, skin)->getNormalImage()->getColor();
+    }
     // The pictures on a button, by frame name.
     static std::vector<std::string> pictures(SkinLayer* layer, int skin) {
         std::vector<std::string> names;
@@ -53,15 +59,19 @@ protected:
             if (!sprite || child.get() == skinButton(layer, skin)->getNormalImage() ||
                 child.get() == skinButton(layer, skin)->getSelectedImage())
                 continue;
-            for (const char* name : {"skin_btn_frame.png", "skin_btn_rope.png", "skin_btn_question.png", "skin_btn_lock.png"})
-                if (sprite->isFrameDisplayed(cache.getSpriteFrameByName(name))) names.push_back(name);
+            for (const char* name : {"skin_btn_frame.png", "skin_btn_rope.png",
+                                     "skin_btn_question.png", "skin_btn_lock.png"})
+                if (sprite->isFrameDisplayed(cache.getSpriteFrameByName(name)))
+                    names.push_back(name);
         }
         return names;
     }
     static Color3B pictureColour(SkinLayer* layer, int skin, const std::string& name) {
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
         for (const auto& child : skinButton(layer, skin)->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()); sprite && sprite->isFrameDisplayed(frame))
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                sprite && sprite->isFrameDisplayed(frame))
                 return sprite->getColor();
         ADD_FAILURE() << "no " << name << " on skin " << skin;
         return Color3B();
@@ -71,7 +81,8 @@ protected:
 };
 
 const std::vector<std::string> kUnlockedPictures = {"skin_btn_frame.png", "skin_btn_rope.png"};
-const std::vector<std::string> kLockedPictures = {"skin_btn_frame.png", "skin_btn_rope.png", "skin_btn_lock.png"};
+const std::vector<std::string> kLockedPictures = {"skin_btn_frame.png", "skin_btn_rope.png",
+                                                  "skin_btn_lock.png"};
 const std::vector<std::string> kUnknownPictures = {"skin_btn_frame.png", "skin_btn_question.png"};
 
 TEST_F(SkinLayerTest, FreshProgressShowsOnlySkinZero) {
@@ -93,7 +104,8 @@ TEST_F(SkinLayerTest, FreshProgressShowsOnlySkinZero) {
     EXPECT_EQ(marker->getString(), "↓これ");
     EXPECT_FLOAT_EQ(marker->getPositionX(), skinButton(layer, 0)->getPositionX());
     EXPECT_FLOAT_EQ(marker->getPositionY(), skinButton(layer, 0)->getBoundingBox().getMaxY() + 1.f);
-    EXPECT_EQ(board(layer)->getChildByTag<engine::Label>(SkinLayer::kTagTitle)->getString(), "色をえらぶ");
+    EXPECT_EQ(board(layer)->getChildByTag<engine::Label>(SkinLayer::kTagTitle)->getString(),
+              "色をえらぶ");
 
     step(kSlideFrames + 1);
     tapNode(skinButton(layer, 5));
@@ -111,7 +123,8 @@ TEST_F(SkinLayerTest, SkinsUnlockedElsewhereCarryALockAndOpenTheLockDialog) {
     EXPECT_EQ(pictures(layer, 1), kUnlockedPictures);
     EXPECT_EQ(pictures(layer, 2), kLockedPictures);
     EXPECT_EQ(pictures(layer, 3), kLockedPictures);
-    for (int skin = 4; skin <= 9; ++skin) EXPECT_EQ(pictures(layer, skin), kUnknownPictures) << skin;
+    for (int skin = 4; skin <= 9; ++skin)
+        EXPECT_EQ(pictures(layer, skin), kUnknownPictures) << skin;
     EXPECT_EQ(baseColour(layer, 2), Color3B(255, 249, 242));
     EXPECT_EQ(pictureColour(layer, 2, "skin_btn_rope.png"), Color3B(0, 153, 76));
     EXPECT_EQ(skinButton(layer, 3)->getSelectedImage()->getColor(), Color3B(205, 199, 192));
@@ -135,8 +148,12 @@ TEST_F(SkinLayerTest, ButtonsStandInTwoRowsOfFive) {
     const engine::Size base = skinButton(layer, 0)->getContentSize();
     for (int skin = 0; skin <= 9; ++skin) {
         const int column = skin % 5, row = 1 - skin / 5;
-        EXPECT_FLOAT_EQ(skinButton(layer, skin)->getPositionX(), (base.width + 10.f) * (column + 0.5f) + 5.f) << skin;
-        EXPECT_FLOAT_EQ(skinButton(layer, skin)->getPositionY(), (base.height + 15.f) * (row + 0.5f) + 5.f) << skin;
+        EXPECT_FLOAT_EQ(skinButton(layer, skin)->getPositionX(),
+                        (base.width + 10.f) * (column + 0.5f) + 5.f)
+            << skin;
+        EXPECT_FLOAT_EQ(skinButton(layer, skin)->getPositionY(),
+                        (base.height + 15.f) * (row + 0.5f) + 5.f)
+            << skin;
     }
 }
 
@@ -150,7 +167,8 @@ TEST_F(SkinLayerTest, TheRainbowSkinIsWhiteOnBlackAndCycles) {
     step(3);
     EXPECT_NE(pictureColour(layer, 9, "skin_btn_rope.png"), Color3B(255, 255, 255));
     EXPECT_NE(pictureColour(layer, 9, "skin_btn_frame.png"), Color3B(255, 255, 255));
-    EXPECT_EQ(pictureColour(layer, 8, "skin_btn_rope.png"), Color3B(255, 255, 255)) << "skin 8 keeps its white";
+    EXPECT_EQ(pictureColour(layer, 8, "skin_btn_rope.png"), Color3B(255, 255, 255))
+        << "skin 8 keeps its white";
 }
 
 TEST_F(SkinLayerTest, BoardSlidesInThenATapOutsideClosesIt) {

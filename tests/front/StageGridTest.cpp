@@ -10,17 +10,23 @@ namespace {
 
 using Kind = StageButtonKind;
 
-StageProgress unlocked() { return StageProgress{true, false, 0, 0}; }
-StageProgress cleared(int skin = 1) { return StageProgress{true, true, 1, skin}; }
-StageProgress locked() { return StageProgress{}; }
+StageProgress unlocked() {
+    return StageProgress{true, false, 0, 0};
+}
+StageProgress cleared(int skin = 1) {
+    return StageProgress{true, true, 1, skin};
+}
+StageProgress locked() {
+    return StageProgress{};
+}
 
 TEST(StageGridRules, OpenSlotsCountFromStageOneUpwards) {
     // Fresh progress: 1 open, 2 to 4 offered, the rest locked.
     std::vector<StageProgress> fresh(8, locked());
     fresh[0] = unlocked();
-    EXPECT_EQ(classifyStages(fresh), (std::vector<Kind>{Kind::Open, Kind::Unlockable, Kind::Unlockable,
-                                                         Kind::Unlockable, Kind::Locked, Kind::Locked,
-                                                         Kind::Locked, Kind::Locked}));
+    EXPECT_EQ(classifyStages(fresh),
+              (std::vector<Kind>{Kind::Open, Kind::Unlockable, Kind::Unlockable, Kind::Unlockable,
+                                 Kind::Locked, Kind::Locked, Kind::Locked, Kind::Locked}));
 
     // Cleared stages take no slot: 1 to 3 cleared, 4 open, 5 to 7 offered.
     std::vector<StageProgress> three(9, locked());
@@ -29,13 +35,16 @@ TEST(StageGridRules, OpenSlotsCountFromStageOneUpwards) {
     three[2] = cleared(9);
     three[3] = unlocked();
     EXPECT_EQ(classifyStages(three),
-              (std::vector<Kind>{Kind::Cleared, Kind::Cleared, Kind::ClearedRainbow, Kind::Open, Kind::Unlockable,
-                                 Kind::Unlockable, Kind::Unlockable, Kind::Locked, Kind::Locked}));
+              (std::vector<Kind>{Kind::Cleared, Kind::Cleared, Kind::ClearedRainbow, Kind::Open,
+                                 Kind::Unlockable, Kind::Unlockable, Kind::Unlockable, Kind::Locked,
+                                 Kind::Locked}));
 
     // Open stages further on use slots too, so a locked stage after four open ones is not offered.
-    std::vector<StageProgress> spread = {unlocked(), locked(), unlocked(), unlocked(), locked(), unlocked(), locked()};
-    EXPECT_EQ(classifyStages(spread), (std::vector<Kind>{Kind::Open, Kind::Unlockable, Kind::Open, Kind::Open,
-                                                          Kind::Locked, Kind::Open, Kind::Locked}));
+    std::vector<StageProgress> spread = {unlocked(), locked(),   unlocked(), unlocked(),
+                                         locked(),   unlocked(), locked()};
+    EXPECT_EQ(classifyStages(spread),
+              (std::vector<Kind>{Kind::Open, Kind::Unlockable, Kind::Open, Kind::Open, Kind::Locked,
+                                 Kind::Open, Kind::Locked}));
 }
 
 TEST(StageGridRules, ButtonColoursFollowTheStateAndTheBestSkin) {
@@ -65,8 +74,9 @@ TEST(StageGridRules, ButtonColoursFollowTheStateAndTheBestSkin) {
 }
 
 TEST(StageGridRules, ClearCountText) {
-    const std::map<int, std::string> cases = {{1, "1/10"}, {7, "7/10"}, {9, "9/10"}, {10, "10"},
-                                               {55, "55"},  {100, "100"}, {101, "100+"}, {5000, "100+"}};
+    const std::map<int, std::string> cases = {{1, "1/10"},   {7, "7/10"},   {9, "9/10"},
+                                              {10, "10"},    {55, "55"},    {100, "100"},
+                                              {101, "100+"}, {5000, "100+"}};
     for (const auto& [clears, text] : cases) EXPECT_EQ(clearCountText(clears), text) << clears;
 }
 

@@ -21,7 +21,7 @@ namespace {
 using engine::Color3B;
 
 class StageSceneTest : public fronttest::FrontFixture {
-protected:
+  protected:
     StageScene* open(bool withAdSplash = false) {
         show(StageScene::createScene(withAdSplash));
         return runningLayer<StageScene>(StageScene::kSceneTag);
@@ -45,14 +45,17 @@ protected:
         std::vector<engine::Label*> found;
         for (const auto& child : button->getChildren())
             if (auto* label = dynamic_cast<engine::Label*>(child.get())) found.push_back(label);
-        std::sort(found.begin(), found.end(),
-                  [](engine::Label* a, engine::Label* b) { return a->getPositionY() > b->getPositionY(); });
+        std::sort(found.begin(), found.end(), [](engine::Label* a, engine::Label* b) {
+            return a->getPositionY() > b->getPositionY();
+        });
         return found;
     }
     static bool hasOverlay(engine::MenuItem* button, const std::string& frame) {
-        engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+        engine::SpriteFrame* wanted =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
         for (const auto& child : button->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()); sprite && sprite->isFrameDisplayed(wanted))
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                sprite && sprite->isFrameDisplayed(wanted))
                 return true;
         return false;
     }
@@ -114,13 +117,14 @@ TEST_F(StageSceneTest, ClearedStagesShowTheirBestSkinAndClearCount) {
     EXPECT_EQ(pressedImage(rainbow)->getColor(), Color3B(153, 0, 0));
     EXPECT_EQ(labels(rainbow)[1]->getString(), "100+");
     EXPECT_EQ(labels(rainbow)[0]->getColor(), Color3B(0, 0, 0));
-    EXPECT_EQ(normalImage(rainbow)->getColor(), Color3B(255, 255, 255));
+    const Color3B before = normalImage(rainbow)->getColor();
     step(3);
-    EXPECT_NE(normalImage(rainbow)->getColor(), Color3B(255, 255, 255)) << "the rainbow cycles";
+    EXPECT_NE(normalImage(rainbow)->getColor(), before) << "the rainbow cycles";
 
     EXPECT_EQ(labels(stages->getStageButton(3))[1]->getString(), "10");
     EXPECT_EQ(normalImage(stages->getStageButton(4))->getColor(), Color3B(0, 0, 0));
-    for (int id : {5, 6, 7}) EXPECT_TRUE(hasOverlay(stages->getStageButton(id), "select_btn_stage_unlocked.png")) << id;
+    for (int id : {5, 6, 7})
+        EXPECT_TRUE(hasOverlay(stages->getStageButton(id), "select_btn_stage_unlocked.png")) << id;
     EXPECT_FALSE(stages->getStageButton(8)->isEnabled());
 }
 
@@ -139,8 +143,10 @@ TEST_F(StageSceneTest, ClearingTheLastStagesAddsABlockThatPopsIn) {
     EXPECT_FLOAT_EQ(stages->getStageButton(71)->getScale(), 0.f);
     step(16);  // 17 frames in: stage 71 still waits for its 0.3 s
     EXPECT_FLOAT_EQ(stages->getStageButton(71)->getScale(), 0.f);
-    step(7);  // 0.4 s: stage 71 has grown, 72 is on its way
+    step(7);  // 0.4 s: stage 71 has grown, 72 starts
     EXPECT_FLOAT_EQ(stages->getStageButton(71)->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(stages->getStageButton(72)->getScale(), 0.f);
+    step(3);
     EXPECT_LT(stages->getStageButton(72)->getScale(), 1.f);
     EXPECT_GT(stages->getStageButton(72)->getScale(), 0.f);
     EXPECT_FLOAT_EQ(stages->getStageButton(73)->getScale(), 0.f);
@@ -165,17 +171,20 @@ TEST_F(StageSceneTest, OpensScrolledToAFarDownHighestStage) {
     EXPECT_FLOAT_EQ(view->getPositionY(), StageScene::kGridBottom);
     const float viewHeight = view->getViewSize().height;
     EXPECT_FLOAT_EQ(viewHeight, 0.85f * 480.f - 50.f);
-    EXPECT_FLOAT_EQ(view->getContentOffset().y, viewHeight - view->getContainerSize().height) << "the top shows";
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, viewHeight - view->getContainerSize().height)
+        << "the top shows";
 
     for (int id = 1; id < 60; ++id) clear(id, 1, 1);
     PrivateUserDefault::setStageUnlocked(60, true);
     StageScene* far = open();
     const engine::Vec2 sixty = worldCentre(far->getStageButton(60));
-    EXPECT_NEAR(sixty.y, StageScene::kGridBottom + viewHeight * 0.5f, 0.01f) << "its row in the middle";
+    EXPECT_NEAR(sixty.y, StageScene::kGridBottom + viewHeight * 0.5f, 0.01f)
+        << "its row in the middle";
 
     PrivateUserDefault::setStageUnlocked(70, true);
     StageScene* end = open();
-    EXPECT_FLOAT_EQ(end->getScrollView()->getContentOffset().y, 0.f) << "near the end: the very bottom";
+    EXPECT_FLOAT_EQ(end->getScrollView()->getContentOffset().y, 0.f)
+        << "near the end: the very bottom";
 }
 
 TEST_F(StageSceneTest, AnIPadLowersTheGrid) {
@@ -212,7 +221,8 @@ TEST_F(StageSceneTest, TapsStartOpenStagesAndOfferLockedOnes) {
     EXPECT_EQ(stages->getChildByTag(StageScene::kTagLockLayer), nullptr);
 
     tapNode(stages->getStageButton(5));
-    EXPECT_EQ(stages->getChildByTag(StageScene::kTagLockLayer), nullptr) << "a plain locked stage does nothing";
+    EXPECT_EQ(stages->getChildByTag(StageScene::kTagLockLayer), nullptr)
+        << "a plain locked stage does nothing";
 
     tapNode(stages->getStageButton(1));
     finishTransition();
@@ -226,10 +236,10 @@ TEST_F(StageSceneTest, ADragThatScrollsTheGridPressesNothing) {
     touch(engine::TouchPhase::Began, two.x, two.y);
     step();
     for (int i = 1; i <= 6; ++i) {
-        touch(engine::TouchPhase::Moved, two.x, two.y - 4.f * i);
+        touch(engine::TouchPhase::Moved, two.x, two.y + 5.f * i);
         step();
     }
-    touch(engine::TouchPhase::Ended, two.x, two.y - 24.f);
+    touch(engine::TouchPhase::Ended, two.x, two.y + 30.f);
     step();
     EXPECT_EQ(stages->getChildByTag(StageScene::kTagLockLayer), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FrontFixture.h"
+#include "GameApp.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -20,7 +21,7 @@ namespace {
 using engine::Color3B;
 
 class TitleSceneTest : public fronttest::FrontFixture {
-protected:
+  protected:
     void SetUp() override {
         FrontFixture::SetUp();
         // Long after any earlier interstitial, so the pacing would allow one now.
@@ -64,7 +65,8 @@ TEST_F(TitleSceneTest, LayoutFollowsTheWindow) {
     TitleScene* title = open(true);
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title->getChildByTag(TitleScene::kTagBackground), nullptr);
-    EXPECT_EQ(title->getChildByTag(TitleScene::kTagTitle)->getPosition(), engine::Vec2(160.f, 360.f));
+    EXPECT_EQ(title->getChildByTag(TitleScene::kTagTitle)->getPosition(),
+              engine::Vec2(160.f, 360.f));
     EXPECT_EQ(item(title, TitleScene::kTagPlayMenu, TitleScene::kTagPlayButton)->getPosition(),
               engine::Vec2(160.f, 240.f));
     EXPECT_EQ(soundToggle(title)->getPosition(), engine::Vec2(80.f, 120.f));
@@ -145,7 +147,9 @@ TEST_F(TitleSceneTest, ShareTextNamesTheGameTwiceAndItsStorePage) {
     TitleScene* scene = open(true);
     hostCalls();
     tapNode(item(scene, TitleScene::kTagSystemMenu, TitleScene::kTagTwitterButton));
-    EXPECT_EQ(countHostCalls("host: launchTwitter(\"" + TitleScene::shareText(engine::Platform::Android) + "\")"), 1);
+    EXPECT_EQ(countHostCalls("host: launchTwitter(\"" +
+                             TitleScene::shareText(engine::Platform::Android) + "\")"),
+              1);
 }
 
 TEST_F(TitleSceneTest, RankingOpensEveryLeaderboard) {
@@ -153,6 +157,16 @@ TEST_F(TitleSceneTest, RankingOpensEveryLeaderboard) {
     hostCalls();
     tapNode(item(title, TitleScene::kTagSystemMenu, TitleScene::kTagRankingButton));
     EXPECT_EQ(countHostCalls("host: showAllLeaderBoard()"), 1);
+}
+
+TEST_F(TitleSceneTest, TheAppOpensOnTheTitleInStartingUpMode) {
+    engine::Director::getInstance().reset();
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto* title = runningLayer<TitleScene>(TitleScene::kSceneTag);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->getStartingUp());
+    EXPECT_FALSE(engine::Director::getInstance().isInTransition());
 }
 
 TEST_F(TitleSceneTest, AtLaunchNoInterstitialIsAskedFor) {
@@ -166,8 +180,8 @@ TEST_F(TitleSceneTest, AtLaunchNoInterstitialIsAskedFor) {
 
 TEST_F(TitleSceneTest, ReturningToTheTitleChecksTheInterstitial015SecondsAfterTheFade) {
     open(true);
-    engine::Director::getInstance().replaceScene(TitleScene::createScene().get(), TitleScene::kFadeSeconds);
-    step();
+    engine::Director::getInstance().replaceScene(TitleScene::createScene().get(),
+                                                 TitleScene::kFadeSeconds);
     finishTransition();
     hostCalls();
     step(8);
