@@ -18,8 +18,8 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
-#include "screens/MenuButtons.h"
 #include "screens/HelpLayer.h"
+#include "screens/MenuButtons.h"
 #include "screens/PauseLayer.h"
 #include "screens/ReviveLayer.h"
 #include "screens/SkinLayer.h"
@@ -363,7 +363,8 @@ void GameScene::showSkinLockLayer(int id, int skinId) {
     if (getChildByTag(kTagSkinLockLayer)) return;
     RefPtr<SkinLockLayer> lock = SkinLockLayer::createWithDelegate(this, id, skinId);
     if (!lock) {
-        engine::log("GameScene: the skin lock dialog for stage %d skin %d could not be built", id, skinId);
+        engine::log("GameScene: the skin lock dialog for stage %d skin %d could not be built", id,
+                    skinId);
         return;
     }
     addChild(lock.get(), kTagSkinLockLayer, kTagSkinLockLayer);

@@ -154,8 +154,8 @@ void EndingLayer::setBG() {
 void EndingLayer::setTopParts() {
     engine::Node* panel = getChildByTag(kTagPanel);
     if (!panel) return;
-    RefPtr<engine::MenuItemSprite> home = makeGreyPressButton(
-        "ending_btn_home.png", [this](engine::MenuItem*) { titleTouched(); });
+    RefPtr<engine::MenuItemSprite> home =
+        makeGreyPressButton("ending_btn_home.png", [this](engine::MenuItem*) { titleTouched(); });
     if (!home) return;
     const engine::Size image = home->getContentSize();
     home->setPosition(onPanel(image.width, winSize.height - image.height));
@@ -198,9 +198,9 @@ void EndingLayer::setMenu(bool success) {
     if (!panel) return;
     RefPtr<engine::MenuItemSprite> goOn =
         success ? makeTwoFrameButton("ending_btn_next_1.png", "ending_btn_next_2.png",
-                                       [this](engine::MenuItem*) { nextTouched(); })
+                                     [this](engine::MenuItem*) { nextTouched(); })
                 : makeTwoFrameButton("ending_btn_retry_1.png", "ending_btn_retry_2.png",
-                                       [this](engine::MenuItem*) { retryTouched(); });
+                                     [this](engine::MenuItem*) { retryTouched(); });
     if (goOn) {
         const float imageHeight = goOn->getNormalImage()->getContentSize().height;
         goOn->setPosition(

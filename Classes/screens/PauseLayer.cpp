@@ -43,8 +43,8 @@ void PauseLayer::setBG() {
         addChild(frame.get(), kTagFrame, kTagFrame);
     }
 
-    RefPtr<engine::MenuItemSprite> game = makeGreyPressButton(
-        "pause_btn_game.png", [this](engine::MenuItem*) { restartTouched(); });
+    RefPtr<engine::MenuItemSprite> game =
+        makeGreyPressButton("pause_btn_game.png", [this](engine::MenuItem*) { restartTouched(); });
     RefPtr<engine::MenuItemSprite> title =
         makeGreyPressButton("pause_title.png", [this](engine::MenuItem*) { titleTouched(); });
     if (!game || !title) return;

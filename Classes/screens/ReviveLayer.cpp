@@ -142,8 +142,8 @@ void ReviveLayer::setReviveBtn() {
 }
 
 void ReviveLayer::setSkipBtn() {
-    RefPtr<engine::MenuItemSprite> skip = makeGreyPressButton(
-        "ending_btn_skip.png", [this](engine::MenuItem*) { skipTouched(); });
+    RefPtr<engine::MenuItemSprite> skip =
+        makeGreyPressButton("ending_btn_skip.png", [this](engine::MenuItem*) { skipTouched(); });
     if (!skip) return;
     skip->setPosition(winCenter.x, kSkipHeight * winSize.height);
     RefPtr<engine::Menu> menu = engine::Menu::create({skip.get()});

@@ -9,8 +9,8 @@ using engine::RefPtr;
 
 RefPtr<engine::MenuItemSprite> SkinButton::create(int skinId, engine::MenuCallback callback) {
     const SkinLook look = skinLookOf(skinId);
-    RefPtr<engine::MenuItemSprite> item =
-        makeTintedButton("skin_btn_base.png", look.base, pressedColorOf(look.base), std::move(callback));
+    RefPtr<engine::MenuItemSprite> item = makeTintedButton(
+        "skin_btn_base.png", look.base, pressedColorOf(look.base), std::move(callback));
     if (!item) return nullptr;
     const engine::Size baseSize = item->getNormalImage()->getContentSize();
     for (const char* frame : {"skin_btn_frame.png", "skin_btn_rope.png"}) {

@@ -6,7 +6,7 @@
 #include "engine/MenuItem.h"
 
 class SkinButton {
-public:
+  public:
     // Null when a frame is missing.
     static engine::RefPtr<engine::MenuItemSprite> create(int skinId, engine::MenuCallback callback);
 };

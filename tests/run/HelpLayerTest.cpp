@@ -36,7 +36,7 @@ struct HelpJournal : HelpDelegate {
 };
 
 class HelpLayerTest : public RunFixture {
-protected:
+  protected:
     HelpLayer* show(bool reviveMode, HelpDelegate* delegate) {
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene.get());
@@ -158,7 +158,8 @@ TEST_F(HelpLayerTest, ClosingForgetsItsSheetButKeepsFramesTheResultNeeds) {
     scene = nullptr;
     engine::Director::getInstance().reset();
     EXPECT_FALSE(cache.hasSpriteFrame("help_help.png"));
-    EXPECT_TRUE(cache.hasSpriteFrame("skin_btn_base.png")) << "the result's new-skin button uses it";
+    EXPECT_TRUE(cache.hasSpriteFrame("skin_btn_base.png"))
+        << "the result's new-skin button uses it";
 }
 
 TEST_F(HelpLayerTest, ARunAfterASkinChangeStartsOverFromTheHelpLayer) {
@@ -183,7 +184,7 @@ struct SkinRequest {
 };
 
 class SkinRequestTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         useStages({{1, 1, 10, 1}});

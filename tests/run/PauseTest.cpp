@@ -19,17 +19,20 @@ namespace {
 using desktop::JavaHost;
 
 class PauseTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         useStages({{1, 1, 20, 1}});
         ASSERT_NE(startStage(1), nullptr);
     }
     engine::Director& director() const { return engine::Director::getInstance(); }
-    PauseLayer* pauseLayer() const { return game()->getChildByTag<PauseLayer>(GameScene::kTagPauseLayer); }
+    PauseLayer* pauseLayer() const {
+        return game()->getChildByTag<PauseLayer>(GameScene::kTagPauseLayer);
+    }
     int pauseLayers() const {
         int count = 0;
-        for (const auto& child : game()->getChildren()) count += dynamic_cast<PauseLayer*>(child.get()) ? 1 : 0;
+        for (const auto& child : game()->getChildren())
+            count += dynamic_cast<PauseLayer*>(child.get()) ? 1 : 0;
         return count;
     }
     engine::Node* pauseButton(size_t index) const {
@@ -182,7 +185,8 @@ TEST_F(PauseTest, LeavingOnTheResultClosesItsPromptAndReturningResumes) {
 TEST_F(PauseTest, AStageWithoutAMechanicOffersOnlyTheWayBackToTheTitle) {
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setContentScaleFactor(2.f);
-    engine::RefPtr<GameScene> layer = GameScene::createWithRecord(1, StageData{1, 11, 10, 0}, GameScene::Start);
+    engine::RefPtr<GameScene> layer =
+        GameScene::createWithRecord(1, StageData{1, 11, 10, 0}, GameScene::Start);
     ASSERT_NE(layer, nullptr);
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     scene->addChild(layer.get(), 0, GameScene::kTagInScene);
@@ -201,7 +205,8 @@ TEST_F(PauseTest, AStageWithoutAMechanicOffersOnlyTheWayBackToTheTitle) {
     tapNode(pauseButton(0));
     step(25);
     ASSERT_NE(director().getRunningScene(), nullptr);
-    EXPECT_NE(director().getRunningScene()->getChildByTag<TitleScene>(TitleScene::kSceneTag), nullptr);
+    EXPECT_NE(director().getRunningScene()->getChildByTag<TitleScene>(TitleScene::kSceneTag),
+              nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class PointsTest : public RunFixture {
-protected:
+  protected:
     void startWith(int target, int best) {
         useStages({{1, 1, target, 1}});
         if (best > 0) PrivateUserDefault::setBestScoreWithStage(1, best);
@@ -45,7 +45,8 @@ protected:
         std::vector<std::string> texts;
         for (int frame = 0; frame < 240; ++frame) {
             if (engine::Label* label = message()) {
-                if (texts.empty() || texts.back() != label->getString()) texts.push_back(label->getString());
+                if (texts.empty() || texts.back() != label->getString())
+                    texts.push_back(label->getString());
             } else if (!texts.empty()) {
                 break;
             }
@@ -121,7 +122,8 @@ TEST_F(PointsTest, BestOfFiveShowsTheBestLineAtFourChimesAtFiveAndGreysAtSix) {
     scorePoint();
     EXPECT_EQ(scoreLabel()->getColor(), engine::Color3B(127, 127, 127)) << "the new-best effect";
     step(20);
-    EXPECT_EQ(scoreLabel()->getColor(), engine::Color3B::white()) << "the tint goes after the effect";
+    EXPECT_EQ(scoreLabel()->getColor(), engine::Color3B::white())
+        << "the tint goes after the effect";
     EXPECT_FLOAT_EQ(scoreLabel()->getScale(), 1.f);
 }
 

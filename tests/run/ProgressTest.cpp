@@ -19,7 +19,7 @@ using ::testing::Contains;
 using ::testing::Not;
 
 class ProgressTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         useStages({{1, 1, 3, 1}, {2, 1, 20, 1}});
@@ -85,15 +85,16 @@ TEST_F(ProgressTest, TheFirstClearUnlocksTheNextStageAndSkinOneAndSelectsIt) {
 TEST_F(ProgressTest, AClearReportsItsBoardsAndAchievementsInOrder) {
     clearStage();
     const std::vector<std::string> expected = {
-        "achievement : 2, 1",   // skin 1 unlocked
-        "reportScore : 1, 1",   // one clear in all
-        "reportScore : 2, 3",   // the total score
-        "reportScore : 0, 1",   // the stage cleared
-        "achievement : 1, 1",   // stage 1 is the first of the stage list
+        "achievement : 2, 1",  // skin 1 unlocked
+        "reportScore : 1, 1",  // one clear in all
+        "reportScore : 2, 3",  // the total score
+        "reportScore : 0, 1",  // the stage cleared
+        "achievement : 1, 1",  // stage 1 is the first of the stage list
     };
     std::vector<std::string> reports;
     for (const std::string& line : logs->lines()) {
-        if (line.rfind("achievement : ", 0) == 0 || line.rfind("reportScore : ", 0) == 0) reports.push_back(line);
+        if (line.rfind("achievement : ", 0) == 0 || line.rfind("reportScore : ", 0) == 0)
+            reports.push_back(line);
     }
     EXPECT_EQ(reports, expected);
     const std::vector<std::string> host = takeHostCalls();
@@ -202,7 +203,7 @@ struct ThresholdCase {
 };
 
 class AchievementTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         ASSERT_NE(startStage(1), nullptr);
@@ -239,7 +240,8 @@ TEST_F(AchievementTest, PlayAndClearCountsMatchTenFiftyAndAHundred) {
 }
 
 TEST_F(AchievementTest, TheTotalScoreTakesTheHighestThresholdNotAboveIt) {
-    const ThresholdCase cases[] = {{99, 0}, {100, 1}, {199, 1}, {200, 2}, {499, 2}, {500, 3}, {999, 3}, {1000, 4}, {50000, 4}};
+    const ThresholdCase cases[] = {{99, 0},  {100, 1}, {199, 1},  {200, 2},  {499, 2},
+                                   {500, 3}, {999, 3}, {1000, 4}, {50000, 4}};
     for (const ThresholdCase& c : cases) {
         logs->clear();
         EXPECT_EQ(game()->checkAchievementWithTotalScore(c.value), c.level != 0) << c.value;

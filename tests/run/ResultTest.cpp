@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::Not;
 
 class ResultTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         useStages({{1, 1, 3, 1}, {2, 1, 30, 1}});
@@ -49,7 +49,9 @@ protected:
     EndingLayer* ending() const {
         return game() ? game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer) : nullptr;
     }
-    engine::Node* panelChild(int tag) const { return ending()->getChildByTag(EndingLayer::kTagPanel)->getChildByTag(tag); }
+    engine::Node* panelChild(int tag) const {
+        return ending()->getChildByTag(EndingLayer::kTagPanel)->getChildByTag(tag);
+    }
     engine::Node* button(int menuTag) const {
         auto* menu = dynamic_cast<engine::Menu*>(panelChild(menuTag));
         return menu ? menu->getChildren().front().get() : nullptr;
@@ -180,7 +182,8 @@ TEST_F(ResultTest, TheReviewPromptComesAlwaysAtTheReviewMomentAndNoStillShowsThe
     auto* splash = ending()->getChildByTag<SplashLayer>(EndingLayer::kTagSplash);
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getSplashType(), SplashLayer::Review);
-    EXPECT_EQ(ending()->getChildByTag(EndingLayer::kTagNewSkinMenu), nullptr) << "it waits for the answer";
+    EXPECT_EQ(ending()->getChildByTag(EndingLayer::kTagNewSkinMenu), nullptr)
+        << "it waits for the answer";
 
     auto* menu = splash->getChildByTag<engine::Menu>(SplashLayer::kTagMenu);
     tapNode(menu->getChildren().at(1).get());
@@ -246,9 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShareTextTest, NamesTheStoreTitleTwiceTheStageTheScoreAndTheStorePage) {
     EXPECT_EQ(EndingLayer::shareText(engine::Platform::Android, 3, 12),
-              std::string("Android アプリゲーム「トワインステップ」 ステージ3でスコア12突破！！ #トワインステップ ") +
+              std::string("Android アプリゲーム「トワインステップ」 ステージ3でスコア12突破！！ "
+                          "#トワインステップ ") +
                   kStoreUrlAndroid);
-    const std::string ios = std::string("iPhone アプリゲーム「トワインステップ」 ステージ3でスコア12突破！！ #トワインステップ ") +
+    const std::string ios = std::string(
+                                "iPhone アプリゲーム「トワインステップ」 "
+                                "ステージ3でスコア12突破！！ #トワインステップ ") +
                             kStoreUrlIos;
     EXPECT_EQ(EndingLayer::shareText(engine::Platform::IPhone, 3, 12), ios);
     EXPECT_EQ(EndingLayer::shareText(engine::Platform::IPad, 3, 12), ios);
@@ -264,12 +270,14 @@ TEST_F(ResultTest, YesOnAShareTextSendsItToTheHost) {
     takeHostCalls();
     splash->yesTouched();
     EXPECT_THAT(takeHostCalls(),
-                Contains("host: launchTwitter(\"Android アプリゲーム「トワインステップ」 ステージ2でスコア3突破！！ "
-                         "#トワインステップ " + std::string(kStoreUrlAndroid) + "\")"));
+                Contains("host: launchTwitter(\"Android アプリゲーム「トワインステップ」 "
+                         "ステージ2でスコア3突破！！ "
+                         "#トワインステップ " +
+                         std::string(kStoreUrlAndroid) + "\")"));
 }
 
 class SplashLayerTest : public RunFixture {
-protected:
+  protected:
     struct Journal : SplashDelegate {
         std::vector<std::string> calls;
         void tweetTouched() override { calls.push_back("tweet"); }

@@ -20,7 +20,7 @@ using desktop::JavaHost;
 using ::testing::Contains;
 
 class ReviveTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         useStages({{1, 1, 20, 1}});
@@ -29,11 +29,14 @@ protected:
         scorePoint();
         scorePoint();
     }
-    ReviveLayer* revive() const { return game()->getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer); }
+    ReviveLayer* revive() const {
+        return game()->getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer);
+    }
     HelpLayer* help() const { return game()->getChildByTag<HelpLayer>(GameScene::kTagHelpLayer); }
     int results() const {
         int count = 0;
-        for (const auto& child : game()->getChildren()) count += dynamic_cast<EndingLayer*>(child.get()) ? 1 : 0;
+        for (const auto& child : game()->getChildren())
+            count += dynamic_cast<EndingLayer*>(child.get()) ? 1 : 0;
         return count;
     }
     // Dies, waits for the offer and taps the disk: the video is showing.

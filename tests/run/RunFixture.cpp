@@ -43,7 +43,8 @@ namespace fs = std::filesystem;
 
 std::string makeTempDir(const char* what) {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/twinestep-run-" + what + "-XXXXXX";
+    std::string pattern =
+        std::string(base && *base ? base : "/tmp") + "/twinestep-run-" + what + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) return std::string();
     return pattern;
 }
@@ -68,7 +69,8 @@ std::string stageTablePlist(const std::vector<StageData>& rows) {
         xml += "<dict><key>id</key><integer>" + std::to_string(row.id) + "</integer>";
         xml += "<key>stage</key><integer>" + std::to_string(row.stage) + "</integer>";
         xml += "<key>score</key><integer>" + std::to_string(row.score) + "</integer>";
-        xml += "<key>option_1</key><integer>" + std::to_string(row.option_1) + "</integer></dict>\n";
+        xml +=
+            "<key>option_1</key><integer>" + std::to_string(row.option_1) + "</integer></dict>\n";
     }
     return xml + "</array>\n</plist>\n";
 }
@@ -109,7 +111,8 @@ void RunFixture::SetUp() {
     engine::AudioEngine::getInstance().clearCalls();
     engine::seedRandom(20261223);
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
+    for (const char* sheet :
+         {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
         ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
     PrivateUserDefault::setStageUnlocked(1, true);
 
@@ -266,7 +269,9 @@ void RunFixture::steerStage1(bool intoBar) {
     step();
 }
 
-std::vector<std::string> RunFixture::takeHostCalls() { return desktop::JavaHost::takeCalls(); }
+std::vector<std::string> RunFixture::takeHostCalls() {
+    return desktop::JavaHost::takeCalls();
+}
 
 std::vector<std::string> RunFixture::takeEffects() {
     std::vector<std::string> effects;

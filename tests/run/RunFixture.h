@@ -24,7 +24,7 @@ class StageLayer;
 namespace runtest {
 
 class RunFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -69,7 +69,7 @@ protected:
 
     std::unique_ptr<engine::LogCapture> logs;
 
-private:
+  private:
     std::string dataDir;
     std::string assetDir;
     bool fingerDown = false;

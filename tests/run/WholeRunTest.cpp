@@ -22,15 +22,19 @@ using ::testing::ElementsAre;
 constexpr int kFrameLimit = 60 * 90;
 
 class WholeRunTest : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         RunFixture::SetUp();
         ASSERT_NE(startStage(1), nullptr);
         ASSERT_EQ(game()->getStage()->score, 3) << "the shipped stage 1";
         startRun();
     }
-    EndingLayer* ending() const { return game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer); }
-    ReviveLayer* revive() const { return game()->getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer); }
+    EndingLayer* ending() const {
+        return game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer);
+    }
+    ReviveLayer* revive() const {
+        return game()->getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer);
+    }
     // Steers until the predicate holds, recording the gauge and the goal line at every score.
     bool flyUntil(const std::function<bool()>& done, bool intoBar = false) {
         for (int frame = 0; frame < kFrameLimit; ++frame) {
@@ -38,7 +42,8 @@ protected:
             const int before = game()->getScore();
             steerStage1(intoBar);
             if (game()->getScore() != before) {
-                auto* gauge = game()->getChildByTag<engine::ProgressTimer>(GameScene::kTagGoalGauge);
+                auto* gauge =
+                    game()->getChildByTag<engine::ProgressTimer>(GameScene::kTagGoalGauge);
                 gauges.push_back(static_cast<int>(gauge->getPercentage()));
                 goalLine.push_back(stage()->getIsShowGoalLine());
             }
