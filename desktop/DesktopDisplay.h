@@ -12,7 +12,7 @@
 namespace desktop {
 
 class DesktopDisplay {
-public:
+  public:
     // The window starts hidden so the application can title it before it shows. Null, with the
     // reason in `error`, when it cannot be made (no display). Needs SDL's video subsystem.
     static std::unique_ptr<DesktopDisplay> openWindow(int width, int height, std::string& error);
@@ -40,7 +40,7 @@ public:
     // Writes what was drawn last as a PNG at the pixel size. False, with the reason in `error`.
     bool saveScreenshot(const std::string& path, std::string& error) const;
 
-private:
+  private:
     DesktopDisplay() = default;
 
     SDL_Window* window_ = nullptr;

@@ -35,12 +35,14 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
     return font;
 }
 
-std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
+// `name` as the game gave it (asset lookups refuse full paths); `path` where it was found.
+std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& name,
+                                                     const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
     std::string text;
-    if (!FileUtils::getInstance().readFile(path, text)) return nullptr;
+    if (!FileUtils::getInstance().readFile(name, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
     if (!parseBitmapFont(text, path, *data)) return nullptr;
     fonts[path] = data;
@@ -90,7 +92,7 @@ RefPtr<Label> Label::createWithBMFont(const std::string& fontFile, const std::st
     RefPtr<Label> label(new Label());
     label->alignment_ = alignment;
     label->text_ = text;
-    if (!label->initBMFont(path)) return nullptr;
+    if (!label->initBMFont(fontFile, path)) return nullptr;
     return label;
 }
 
@@ -104,9 +106,9 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
     return true;
 }
 
-bool Label::initBMFont(const std::string& fullPath) {
+bool Label::initBMFont(const std::string& fontFile, const std::string& fullPath) {
     if (!Node::init()) return false;
-    bitmapFont_ = loadBitmapFont(fullPath);
+    bitmapFont_ = loadBitmapFont(fontFile, fullPath);
     if (!bitmapFont_) {
         log("Label: bitmap font \"%s\" cannot be read", fullPath.c_str());
         return false;

@@ -46,7 +46,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     std::vector<std::string>& names = framesBySheet_[plistFile];
     names.clear();
     for (const SheetFrame& f : sheet.frames) {
-        frames_[f.name] = SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
+        // The sheet gives a rotated frame's rectangle as stored; a frame keeps its upright size.
+        Rect rect = f.rectInPixels;
+        if (f.rotated) rect.size = Size(rect.size.height, rect.size.width);
+        frames_[f.name] =
+            SpriteFrame::create(texture, rect, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
         names.push_back(f.name);
     }
     return true;
@@ -59,7 +63,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) 
     framesBySheet_.erase(it);
 }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const { return framesBySheet_.count(plistFile) > 0; }
+bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const {
+    return framesBySheet_.count(plistFile) > 0;
+}
 
 void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name) {
     if (frame) frames_[name] = frame;
