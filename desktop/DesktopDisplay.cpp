@@ -2,11 +2,19 @@
 
 #include <SDL_image.h>
 
+#include "engine/Log.h"
+
 namespace desktop {
 
-std::unique_ptr<DesktopDisplay> DesktopDisplay::openWindow(int width, int height,
-                                                           std::string& error) {
+std::unique_ptr<DesktopDisplay> DesktopDisplay::openWindow(
+    int width, int height, const engine::SurfaceAttributes& attributes, std::string& error) {
     std::unique_ptr<DesktopDisplay> display(new DesktopDisplay());
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
     display->window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!display->window_) {
@@ -21,9 +29,11 @@ std::unique_ptr<DesktopDisplay> DesktopDisplay::openWindow(int width, int height
         error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info;
-    display->vsync_ = SDL_GetRendererInfo(display->renderer_, &info) == 0 &&
-                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RendererInfo info{};
+    bool known = SDL_GetRendererInfo(display->renderer_, &info) == 0;
+    display->vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::log("runner: %dx%d window drawn by SDL's %s renderer, vsync %s", width, height,
+                known && info.name ? info.name : "unknown", display->vsync_ ? "on" : "off");
     return display;
 }
 

@@ -7,15 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Types.h"
 
 namespace desktop {
 
 class DesktopDisplay {
   public:
-    // The window starts hidden so the application can title it before it shows. Null, with the
+    // The window starts hidden so the application can title it before it shows; an accelerated
+    // renderer gets the colour, depth and stencil sizes the application asked for. Null, with the
     // reason in `error`, when it cannot be made (no display). Needs SDL's video subsystem.
-    static std::unique_ptr<DesktopDisplay> openWindow(int width, int height, std::string& error);
+    static std::unique_ptr<DesktopDisplay> openWindow(int width, int height,
+                                                      const engine::SurfaceAttributes& attributes,
+                                                      std::string& error);
     // Needs no display and no SDL subsystem.
     static std::unique_ptr<DesktopDisplay> openOffscreen(int width, int height, std::string& error);
     ~DesktopDisplay();

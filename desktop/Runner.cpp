@@ -57,7 +57,8 @@ bool isDirectory(const std::string& path) {
 }
 
 // Sets SDL up for the mode and opens where the game is drawn; null (logged) when it cannot.
-std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options) {
+std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options,
+                                                     const engine::Application& app) {
     std::string error;
     if (options.headless) {
         // Nothing may reach for a display, even by accident.
@@ -76,11 +77,17 @@ std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOption
                     SDL_GetError());
         return nullptr;
     }
-    auto display =
-        desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight, error);
+    auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,
+                                                       app.getSurfaceAttributes(), error);
     if (!display)
         engine::log("runner: %s (no display? --headless runs without one)", error.c_str());
     return display;
+}
+
+void shutDownSdl() {
+    SDL_Quit();
+    // A later run in this process chooses its video driver afresh.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 void installAudio(const desktop::RunnerOptions& options) {
@@ -118,9 +125,9 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
         }
     }
 
-    std::unique_ptr<desktop::DesktopDisplay> display = openDisplay(options);
+    std::unique_ptr<desktop::DesktopDisplay> display = openDisplay(options, app);
     if (!display) {
-        SDL_Quit();
+        shutDownSdl();
         return kExitFailure;
     }
     installAudio(options);
@@ -143,7 +150,7 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     engine::AudioEngine::getInstance().setBackend(nullptr);
     if (options.seed) engine::resetRandomSource();
     display.reset();
-    SDL_Quit();
+    shutDownSdl();
     return result;
 }
 
