@@ -35,14 +35,12 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
     return font;
 }
 
-// `name` as the game gave it (asset lookups refuse full paths); `path` where it was found.
-std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& name,
-                                                     const std::string& path) {
+std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
     std::string text;
-    if (!FileUtils::getInstance().readFile(name, text)) return nullptr;
+    if (!FileUtils::readFileAtPath(path, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
     if (!parseBitmapFont(text, path, *data)) return nullptr;
     fonts[path] = data;
@@ -92,7 +90,7 @@ RefPtr<Label> Label::createWithBMFont(const std::string& fontFile, const std::st
     RefPtr<Label> label(new Label());
     label->alignment_ = alignment;
     label->text_ = text;
-    if (!label->initBMFont(fontFile, path)) return nullptr;
+    if (!label->initBMFont(path)) return nullptr;
     return label;
 }
 
@@ -106,9 +104,9 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
     return true;
 }
 
-bool Label::initBMFont(const std::string& fontFile, const std::string& fullPath) {
+bool Label::initBMFont(const std::string& fullPath) {
     if (!Node::init()) return false;
-    bitmapFont_ = loadBitmapFont(fontFile, fullPath);
+    bitmapFont_ = loadBitmapFont(fullPath);
     if (!bitmapFont_) {
         log("Label: bitmap font \"%s\" cannot be read", fullPath.c_str());
         return false;
