@@ -41,7 +41,7 @@ private:
         int page = 0;
     };
     bool initTTF(const std::string& fullPath, float fontSize);
-    bool initBMFont(const std::string& fontFile, const std::string& fullPath);
+    bool initBMFont(const std::string& fullPath);
     void layout();
     void layoutTTF();
     void layoutBitmap();
