@@ -87,27 +87,27 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
     const Size& size = getContentSize();
     const Rect& rect = frame->getRectInPixels();
     const Size& original = frame->getOriginalSizeInPixels();
-    if (original.width <= 0.f || original.height <= 0.f || rect.size.width <= 0.f ||
-        rect.size.height <= 0.f)
+    const bool rotated = frame->isRotated();
+    // The region as stored; a rotated frame's upright image is the region turned.
+    const float uprightW = rotated ? rect.size.height : rect.size.width;
+    const float uprightH = rotated ? rect.size.width : rect.size.height;
+    if (original.width <= 0.f || original.height <= 0.f || uprightW <= 0.f || uprightH <= 0.f)
         return;
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     // Where a trimmed frame's image lies in the unit square of the untrimmed content (y up).
-    const Rect image(
-        ((original.width - rect.size.width) * 0.5f + frame->getOffsetInPixels().x) / original.width,
-        ((original.height - rect.size.height) * 0.5f + frame->getOffsetInPixels().y) /
-            original.height,
-        rect.size.width / original.width, rect.size.height / original.height);
-    const bool rotated = frame->isRotated();
+    const Vec2& offset = frame->getOffsetInPixels();
+    const Rect image(((original.width - uprightW) * 0.5f + offset.x) / original.width,
+                     ((original.height - uprightH) * 0.5f + offset.y) / original.height,
+                     uprightW / original.width, uprightH / original.height);
     // Unit square to node points and to texture coordinates.
     auto toPoint = [&](const Vec2& u) { return Vec2(u.x * size.width, u.y * size.height); };
     auto toUV = [&](const Vec2& u) {
-        float s = (u.x - image.origin.x) / image.size.width,
-              t = (u.y - image.origin.y) / image.size.height;
-        // A rotated frame is stored turned clockwise: the image's x runs down the texture and its
-        // y runs right.
+        float s = (u.x - image.origin.x) / image.size.width;
+        float t = (u.y - image.origin.y) / image.size.height;
+        // Turned clockwise: the image's x runs down the region and its y runs to the right.
         if (rotated)
-            return Vec2((rect.getMinX() + t * rect.size.height) / tw,
-                        (rect.getMinY() + s * rect.size.width) / th);
+            return Vec2((rect.getMinX() + t * rect.size.width) / tw,
+                        (rect.getMinY() + s * rect.size.height) / th);
         return Vec2((rect.getMinX() + s * rect.size.width) / tw,
                     (rect.getMinY() + (1.f - t) * rect.size.height) / th);
     };

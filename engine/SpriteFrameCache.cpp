@@ -49,11 +49,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     SheetEntry entry;
     entry.sheet = plistFile;
     for (const SheetFrame& f : sheet.frames) {
-        // The sheet gives a rotated frame's rectangle as stored; a frame keeps its upright size.
-        Rect rect = f.rectInPixels;
-        if (f.rotated) rect.size = Size(rect.size.height, rect.size.width);
         RefPtr<SpriteFrame> frame =
-            SpriteFrame::create(texture, rect, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
+            SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
         frames_[f.name] = frame;
         entry.frames.emplace_back(f.name, frame);
     }
