@@ -19,6 +19,7 @@
 #include "RunFixture.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/JavaHost.h"
+#include "desktop/JavaHostWiring.h"
 #include "desktop/Runner.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -203,14 +204,8 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
             std::string(base && *base ? base : "/tmp") + "/twinestep-script-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         scratch = pattern;
-        desktop::setHostCommandHook(desktop::HostCommand::VideoAvailable,
-                                    [] { JavaHost::setVideoAvailable(true); });
-        desktop::setHostCommandHook(desktop::HostCommand::VideoUnavailable,
-                                    [] { JavaHost::setVideoAvailable(false); });
-        desktop::setHostCommandHook(desktop::HostCommand::VideoFinish,
-                                    [] { JavaHost::finishVideo(); });
-        desktop::setHostCommandHook(desktop::HostCommand::VideoClose,
-                                    [] { JavaHost::closeVideo(); });
+        // The hooks the desktop binary registers: the script's host commands reach the host.
+        ASSERT_TRUE(desktop::connectJavaHost());
     }
     void TearDown() override {
         desktop::clearHostCommandHooks();
@@ -287,8 +282,8 @@ TEST_P(ScriptedRunTest, TheScriptReplaysTheRunOnAFreshStore) {
     const fs::path scriptFile = scripts / (std::string(nameOf(plan)) + ".txt");
     std::ofstream(scriptFile) << pilot.script();
 
-    // The script alone replays it.
-    desktop::setFrameHook([] { JavaHost::pump(); });
+    // The script alone replays it, with the desktop binary's wiring.
+    ASSERT_TRUE(desktop::connectJavaHost());
     engine::LogCapture log(true);
     ASSERT_EQ(runApp(scratch + "/replayed", {"--script", scriptFile.string()}), 0);
     const Progress replayed = progressIn(scratch + "/replayed");
