@@ -9,6 +9,7 @@ packages=(
     openjdk-17-jdk-headless
     clang libclang-rt-14-dev
     xvfb xauth
+    python3-pil sox lame fonts-vlgothic
 )
 missing=()
 for p in "${packages[@]}"; do
