@@ -2,6 +2,7 @@
 // The recording backend plays nothing and keeps every call, for headless runs and tests.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,14 @@ class AudioEngine {
 public:
     static AudioEngine& getInstance();
 
-    // Takes the backend; nullptr puts the recording backend back.
+    // Takes the backend; nullptr puts the recording backend back. Earlier preloads are forgotten.
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
-    // File names are looked up on the asset search paths.
+    // File names are looked up on the asset search paths; a name that is not found is logged and
+    // not handed to the backend (playEffect then answers 0). A preloaded name keeps the path
+    // found, so playing it does no file lookup. Values out of range are brought in: pan to
+    // [-1, 1], gain to at least 0, a pitch that is not above 0 to 1, a non-finite value to its
+    // default.
     void preloadEffect(const std::string& file);
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
                         float gain = 1.f);
@@ -55,8 +60,11 @@ public:
 
 private:
     AudioEngine();
+    std::string lookUp(const std::string& file, const char* op) const;
+
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioCall> calls_;
+    std::map<std::string, std::string> preloadedPaths_;
 };
 
 // Plays nothing; answers ids counting up from 1.

@@ -15,12 +15,13 @@ public:
 
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return root_; }
-    // Replaces the earlier list.
+    // Replaces the earlier list. Folders are relative to the root ("" or "." is the root itself);
+    // one that would leave it is dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // Full path of an existing asset, or "" when none is found. Names that would leave the asset
-    // root (an absolute path or a ".." component) are refused with a log line.
+    // Full path of an existing regular file, or "" when none is found. Names that could leave the
+    // asset root (an absolute path, a ".." component, a NUL byte) are refused with a log line.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Reads a whole asset; false (and a log line) when missing or unreadable.

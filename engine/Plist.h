@@ -1,5 +1,8 @@
 // Reading XML property lists (the Apple DTD: dict, array, integer, real, string, true, false,
 // date and data read as text) into Values. Binary property lists are refused, not guessed.
+// Integers are 64-bit (decimal, or hexadecimal after "0x"); a date is its text, data its base64
+// text without line breaks; a repeated dictionary key keeps the later value. A document nested
+// more than 256 levels deep is refused as malformed.
 #pragma once
 
 #include <string>

@@ -2,15 +2,22 @@
 // (table "settings", columns "key" primary key and "value"; write-ahead log, full sync), so a read
 // never touches the disk and a set is durable when it answers true.
 //
-// A database that cannot be opened or is corrupt is moved aside (renamed with a ".corrupt-N"
-// suffix, kept for inspection) with a log line and a fresh store is started. A store that cannot
-// be written logs each failed set and keeps serving the values in memory.
+// A file that is not a database, or a corrupt one, is moved aside (renamed with a ".corrupt-N"
+// suffix, kept for inspection, its write-ahead log beside it) with a log line and a fresh store is
+// started. A store that cannot be opened or written (no folder, full disk) logs each failed set and
+// keeps serving the values in memory; every set retries the values that have not reached the disk
+// yet, so they are saved once the disk takes writes again.
+//
+// Typed reads answer the default when the key is absent or its stored text is not of the asked
+// kind ("1"/"0", "true"/"false" and numbers are bools; numbers truncate to ints).
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -20,7 +27,8 @@ public:
     static SettingsStore& getInstance();
 
     // Where the database lives. Default: $TWINESTEP_DATA_DIR, else $XDG_DATA_HOME/twinestep,
-    // else ~/.local/share/twinestep. Changing it closes the open store; the next use reopens.
+    // else ~/.local/share/twinestep; "" goes back to the default. Changing it closes the open
+    // store; the next use reopens.
     static void setDataDir(const std::string& dir);
     static std::string getDataDir();
     static constexpr const char* kFileName = "settings.sqlite";
@@ -52,12 +60,26 @@ public:
     bool flush();
 
 private:
-    bool write(const std::string& key, const std::string& text);
-    bool ensureOpen() const;
+    enum class Kind { Bool, Int, Float, Text };
+    struct StoredValue {
+        Kind kind = Kind::Text;
+        std::string text;  // text form, as the typed getters parse it
+    };
+
+    const std::string* find(const std::string& key) const;
+    bool set(const std::string& key, Kind kind, std::string text);
+    // Writes every pending value in one transaction; `failedKey` names the set in the log line.
+    bool writePending(const std::string* failedKey);
+    bool connect();
+    bool connectOnce(std::string& corruption);
+    bool loadValues(std::string& corruption);
+    void disconnect();
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
     std::string path_;
-    std::map<std::string, std::string> values_;  // text form of every stored value
+    std::map<std::string, StoredValue> values_;  // every stored value
+    std::set<std::string> pending_;              // keys whose value has not reached the disk
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The frames of a texture-packer sprite sheet (property list formats 1, 2 and 3), as plain data.
-// Rotated frames are stored in the texture turned 90 degrees clockwise.
+// Rotated frames are stored in the texture turned 90 degrees clockwise: the top edge of the
+// upright frame lies along the right edge of its rectangle in the texture.
 #pragma once
 
 #include <string>
@@ -12,20 +13,26 @@ namespace engine {
 
 struct SheetFrame {
     std::string name;
-    // Where the frame lies in the texture: origin as stored, size of the upright (unrotated)
-    // image; a rotated frame covers rectInPixels.size turned, h x w, in the texture.
+    // Where the frame lies in the texture: pixels, origin at the image's top-left corner, y down.
+    // For a rotated frame this is the rectangle it covers as stored, so its width is the upright
+    // trimmed frame's height.
     Rect rectInPixels;
     bool rotated = false;
-    Vec2 offsetInPixels;         // centre of the trimmed rect relative to the centre of the original
-    Size originalSizeInPixels;   // untrimmed size
+    // Centre of the trimmed rect relative to the centre of the original, y up.
+    Vec2 offsetInPixels;
+    Size originalSizeInPixels;  // untrimmed size
 };
 
 struct SpriteSheetData {
-    std::string textureFileName;  // as written in the metadata; "" when absent
-    std::vector<SheetFrame> frames;
+    // As written in the metadata (realTextureFileName when not empty, else textureFileName); ""
+    // when absent. Join it to the sheet's folder with FileUtils::joinInside.
+    std::string textureFileName;
+    std::vector<SheetFrame> frames;  // in frame-name order
 };
 
-// False (with a log line naming `sheetName`) when the dictionary is not a sprite sheet.
+// False (with a log line naming `sheetName`) when the dictionary is not a sprite sheet: no
+// "frames" dictionary or an unknown format. A frame with missing or malformed fields, or one that
+// lies outside the texture size given in the metadata, is left out with a log line.
 bool parseSpriteSheet(const ValueMap& plist, const std::string& sheetName, SpriteSheetData& out);
 
 // "{x,y}" and "{{x,y},{w,h}}" as written in sheets; false when malformed.

@@ -31,12 +31,14 @@ public:
     Type getType() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
 
-    // Numbers convert between each other; text converts when it is a whole number; bools are 0/1.
+    // Numbers convert between each other (reals truncate, out-of-range values clamp, NaN is 0);
+    // text converts when it is wholly a number (a whole number for the integer forms; "true" and
+    // "yes" are also true for asBool); bools are 0/1.
     bool asBool() const;
     int asInt() const;
     int64_t asInt64() const;
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    float asFloat() const;  // beyond float's range: an infinity
     std::string asString() const;
     // Empty containers for values of another kind.
     const ValueVector& asValueVector() const;

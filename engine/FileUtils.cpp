@@ -1,0 +1,162 @@
+#include "engine/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Plist.h"
+
+namespace engine {
+namespace {
+
+// Why a name may not be used below a folder, or nullptr when it may.
+const char* reasonToRefuse(const std::string& name) {
+    if (name.empty()) return "it is empty";
+    if (name.find('\0') != std::string::npos) return "it holds a NUL byte";
+    if (name[0] == '/') return "it is an absolute path";
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2)
+            return "it has a \"..\" component";
+        start = slash + 1;
+    }
+    return nullptr;
+}
+
+std::string join(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+    root_ = withoutTrailingSlashes(root);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& path : paths) {
+        std::string folder = withoutTrailingSlashes(path);
+        if (folder.empty() || folder == ".") {
+            searchPaths_.push_back("");
+            continue;
+        }
+        if (const char* reason = reasonToRefuse(folder)) {
+            log("FileUtils: search path \"%s\" refused: %s", path.c_str(), reason);
+            continue;
+        }
+        searchPaths_.push_back(folder);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (const char* reason = reasonToRefuse(name)) {
+        log("FileUtils: file name \"%s\" refused: %s", name.c_str(), reason);
+        return "";
+    }
+    for (const std::string& folder : searchPaths_) {
+        std::string candidate = join(join(root_, folder), name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = join(root_, name);
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) const {
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %s not found on the search paths", name.c_str());
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(readErrno));
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %s not found on the search paths", name.c_str());
+        return {};
+    }
+    PlistResult result = readPlistFile(path);
+    if (result.error != PlistError::None) return {};
+    if (result.root.getType() != Value::Type::Array) {
+        log("FileUtils: %s: the root of the property list is not an array", path.c_str());
+        return {};
+    }
+    return result.root.asValueVector();
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %s not found on the search paths", name.c_str());
+        return {};
+    }
+    PlistResult result = readPlistFile(path);
+    if (result.error != PlistError::None) return {};
+    if (result.root.getType() != Value::Type::Dictionary) {
+        log("FileUtils: %s: the root of the property list is not a dictionary", path.c_str());
+        return {};
+    }
+    return result.root.asValueMap();
+}
+
+std::string FileUtils::joinInside(const std::string& directory, const std::string& name) {
+    if (const char* reason = reasonToRefuse(name)) {
+        log("FileUtils: file name \"%s\" refused: %s", name.c_str(), reason);
+        return "";
+    }
+    return join(directory, name);
+}
+
+std::string FileUtils::directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "support/ScratchDir.h"
+
+using engine::FileUtils;
+
+namespace {
+
+// Points the shared FileUtils at a scratch asset root for one test and puts it back afterwards.
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedRoot_ = files().getAssetRoot();
+        savedPaths_ = files().getSearchPaths();
+        files().setAssetRoot(assets_.path());
+        files().setSearchPaths({"data", "images"});
+    }
+    void TearDown() override {
+        files().setAssetRoot(savedRoot_);
+        files().setSearchPaths(savedPaths_);
+    }
+    static FileUtils& files() { return FileUtils::getInstance(); }
+
+    testsupport::ScratchDir assets_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(FileUtilsTest, LooksInTheSearchPathsInOrderThenInTheRoot) {
+    assets_.write("data/both.txt", "data");
+    assets_.write("images/both.txt", "images");
+    assets_.write("images/only-images.txt", "images");
+    assets_.write("root.txt", "root");
+
+    EXPECT_EQ(files().fullPathForFilename("both.txt"), assets_.file("data/both.txt"));
+    EXPECT_EQ(files().fullPathForFilename("only-images.txt"),
+              assets_.file("images/only-images.txt"));
+    EXPECT_EQ(files().fullPathForFilename("root.txt"), assets_.file("root.txt"));
+
+    files().setSearchPaths({"images", "data"});
+    EXPECT_EQ(files().fullPathForFilename("both.txt"), assets_.file("images/both.txt"));
+}
+
+TEST_F(FileUtilsTest, AnswersNothingForMissingFilesAndFolders) {
+    assets_.write("data/sub/file.txt", "x");
+    engine::LogCapture capture(true);
+    EXPECT_EQ(files().fullPathForFilename("missing.txt"), "");
+    EXPECT_FALSE(files().isFileExist("missing.txt"));
+    EXPECT_FALSE(files().isFileExist("sub"));  // a folder is not a file
+    EXPECT_TRUE(files().isFileExist("sub/file.txt"));
+    std::string content = "stale";
+    EXPECT_FALSE(files().readFile("missing.txt", content));
+    EXPECT_EQ(content, "");
+    EXPECT_TRUE(capture.contains("missing.txt not found on the search paths"));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesWithTheirBytes) {
+    const std::string bytes("a\0b\r\nc", 6);
+    assets_.write("data/bytes.bin", bytes);
+    std::string content;
+    ASSERT_TRUE(files().readFile("bytes.bin", content));
+    EXPECT_EQ(content, bytes);
+}
+
+class FileUtilsRefusalTest : public FileUtilsTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FileUtilsRefusalTest, RefusesNamesThatLeaveTheAssetRoot) {
+    assets_.write("data/inner/x", "inner");
+    assets_.write("x", "reachable only by leaving data/");
+    engine::LogCapture capture(true);
+    const std::string name = GetParam();
+    EXPECT_EQ(files().fullPathForFilename(name), "");
+    EXPECT_FALSE(files().isFileExist(name));
+    EXPECT_EQ(FileUtils::joinInside(assets_.path(), name), "");
+    EXPECT_TRUE(capture.contains("refused")) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileUtilsRefusalTest,
+                         ::testing::Values("../x", "/etc/passwd", "inner/../../x", "..", "a/..",
+                                           "inner/../x", ""));
+
+TEST_F(FileUtilsTest, RefusesANameWithAnEmbeddedNul) {
+    assets_.write("data/x", "x");
+    engine::LogCapture capture(true);
+    EXPECT_EQ(files().fullPathForFilename(std::string("x\0/../../etc/passwd", 19)), "");
+    EXPECT_TRUE(capture.contains("NUL"));
+}
+
+TEST_F(FileUtilsTest, NamesWithDotsThatStayInsideAreFine) {
+    assets_.write("data/..hidden", "1");
+    assets_.write("data/a..b/c", "2");
+    EXPECT_EQ(files().fullPathForFilename("..hidden"), assets_.file("data/..hidden"));
+    EXPECT_EQ(files().fullPathForFilename("a..b/c"), assets_.file("data/a..b/c"));
+    EXPECT_EQ(files().fullPathForFilename("./a..b/c"), assets_.file("data/./a..b/c"));
+}
+
+TEST_F(FileUtilsTest, SearchPathsThatLeaveTheRootAreDropped) {
+    engine::LogCapture capture(true);
+    files().setSearchPaths({"data", "../elsewhere", "/etc", "fonts/", ""});
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"data", "fonts", ""}));
+    EXPECT_EQ(capture.count("search path"), 2);
+}
+
+TEST_F(FileUtilsTest, ReadsPropertyListsOfTheExpectedRoot) {
+    assets_.write("data/list.plist",
+                  "<plist><array><integer>1</integer><integer>2</integer></array></plist>");
+    assets_.write("data/map.plist", "<plist><dict><key>k</key><string>v</string></dict></plist>");
+    engine::LogCapture capture(true);
+
+    engine::ValueVector list = files().getValueVectorFromFile("list.plist");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].asInt(), 2);
+    EXPECT_EQ(files().getValueMapFromFile("map.plist").at("k").asString(), "v");
+    EXPECT_TRUE(capture.lines().empty());
+
+    EXPECT_TRUE(files().getValueMapFromFile("list.plist").empty());
+    EXPECT_TRUE(capture.contains("list.plist: the root of the property list is not a dictionary"));
+    EXPECT_TRUE(files().getValueVectorFromFile("map.plist").empty());
+    EXPECT_TRUE(capture.contains("map.plist: the root of the property list is not an array"));
+    EXPECT_TRUE(files().getValueVectorFromFile("none.plist").empty());
+    EXPECT_TRUE(capture.contains("none.plist not found"));
+}
+
+TEST(FileUtilsPathTest, JoinsAndSplitsPaths) {
+    EXPECT_EQ(FileUtils::joinInside("fonts", "page.png"), "fonts/page.png");
+    EXPECT_EQ(FileUtils::joinInside("fonts/", "page.png"), "fonts/page.png");
+    EXPECT_EQ(FileUtils::joinInside("", "page.png"), "page.png");
+    EXPECT_EQ(FileUtils::directoryOf("a/b/c.plist"), "a/b");
+    EXPECT_EQ(FileUtils::directoryOf("c.plist"), "");
+    EXPECT_EQ(FileUtils::directoryOf("/c.plist"), "/");
+}
+
+}  // namespace
