@@ -9,7 +9,7 @@
 #include "game/StageLayer.h"
 
 class DistanceScore {
-public:
+  public:
     explicit DistanceScore(float openingRate) : openingRate(openingRate) {}
 
     void reset() { scoreDistance = 0.f; }
@@ -20,7 +20,7 @@ public:
     // through `stageDelegate` (skipped when null) and moves the lines of `layer`.
     void advance(int score, StageLayer& layer, StageDelegate* stageDelegate, float windowWidth);
 
-private:
+  private:
     float openingRate;
     float scoreDistance = 0.f;
 };

@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 
 class EnemyStage3 : public engine::Sprite {
-public:
+  public:
     // Null, with a log line, when its frame is not loaded.
     static engine::RefPtr<EnemyStage3> create(bool isRun);
     // Stores the flag and takes the frame "main_enemy_stage_2.png"; false when it is missing.
@@ -13,6 +13,6 @@ public:
     virtual bool getIsRun() const { return isRun; }
     virtual void setIsRun(bool run) { isRun = run; }
 
-private:
+  private:
     bool isRun = false;
 };

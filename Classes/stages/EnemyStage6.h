@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 
 class EnemyStage6 : public engine::Sprite {
-public:
+  public:
     // Null, with a log line, when its frame is not loaded.
     static engine::RefPtr<EnemyStage6> create(bool isRun);
     // Stores the flag and takes the frame "main_enemy_stage_6.png"; false when it is missing.
@@ -13,6 +13,6 @@ public:
     virtual bool getIsRun() const { return isRun; }
     virtual void setIsRun(bool run) { isRun = run; }
 
-private:
+  private:
     bool isRun = false;
 };

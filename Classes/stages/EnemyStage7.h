@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 
 class EnemyStage7 : public engine::Sprite {
-public:
+  public:
     // Null, with a log line, when its frame is not loaded.
     static engine::RefPtr<EnemyStage7> create(int type);
     // Stores the type and takes the frame "main_enemy_stage_7.png"; false when it is missing.
@@ -12,6 +12,6 @@ public:
 
     int getType() const { return type; }
 
-private:
+  private:
     int type = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 
 class EnemyStage9 : public engine::Sprite {
-public:
+  public:
     // Null, with a log line, when its frame is not loaded.
     static engine::RefPtr<EnemyStage9> create(bool isHanging);
     // Takes "main_enemy_stage_5_2.png" for a pillar hanging from the top, else
@@ -14,6 +14,6 @@ public:
     virtual bool getIsAddedScore() const { return isAddedScore; }
     virtual void setIsAddedScore(bool added) { isAddedScore = added; }
 
-private:
+  private:
     bool isAddedScore = false;
 };

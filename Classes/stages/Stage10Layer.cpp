@@ -37,13 +37,16 @@ void Stage10Layer::initVariables() {
     scoreDistance.reset();
 }
 
-void Stage10Layer::updateObstacles() { updateEnemy(); }
+void Stage10Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage10Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);
     const float headX = player->getPositionX();
     for (int i = 0; i < column.count; ++i) {
-        engine::RefPtr<engine::Sprite> block = engine::Sprite::createWithSpriteFrameName(kBlockFrame);
+        engine::RefPtr<engine::Sprite> block =
+            engine::Sprite::createWithSpriteFrameName(kBlockFrame);
         if (!block) break;
         block->setScale(kBlockScale);
         block->setColor(ropeColor);

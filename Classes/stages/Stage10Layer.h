@@ -9,7 +9,7 @@
 #include "stages/DistanceScore.h"
 
 class Stage10Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
 
     static engine::RefPtr<Stage10Layer> create(StageDelegate* stageDelegate);
@@ -20,7 +20,7 @@ public:
     float getEnemyUnit() const { return enemyUnit; }
     int getWaveCount() const { return waveCount; }
 
-protected:
+  protected:
     void initVariables() override;
     void updateObstacles() override;
 

@@ -14,7 +14,9 @@ constexpr int kMiddleBarEvery = 5;
 constexpr float kMoveAheadRatio = 0.5f;
 constexpr float kBobRatio = 0.85f;
 
-int randomInt(int low, int high) { return CommonFunction::getRandInt(low, high); }
+int randomInt(int low, int high) {
+    return CommonFunction::getRandInt(low, high);
+}
 
 // Bar widths between a bar and the next one, closing in as the score grows.
 float barSpacing(int score) {
@@ -113,7 +115,9 @@ void Stage2Layer::updatePlayer() {
     scoreDistance.advance(currentScore(), *this, delegate, winSize.width);
 }
 
-void Stage2Layer::updateObstacles() { updateBar(); }
+void Stage2Layer::updateObstacles() {
+    updateBar();
+}
 
 void Stage2Layer::updateBar() {
     const int score = currentScore();

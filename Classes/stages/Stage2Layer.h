@@ -10,7 +10,7 @@
 #include "stages/DistanceScore.h"
 
 class Stage2Layer : public StageLayer {
-public:
+  public:
     static constexpr int kBarTag = 101;
     static constexpr int kBarCount = 7;
 
@@ -24,7 +24,7 @@ public:
     const std::vector<engine::Sprite*>& getBars() const { return bars; }
     int getBarCount() const { return barCount; }
 
-protected:
+  protected:
     void initVariables() override;
     void updatePlayer() override;
     void timeRestart() override;
@@ -38,7 +38,7 @@ protected:
     int barCount = 0;
     DistanceScore scoreDistance{0.7f};
 
-private:
+  private:
     // Height of bar `index` by its side and the number of bars placed before it.
     float drawBarY(size_t index, float barHeight) const;
     // The endless bob: top bars go down first, bottom bars up.

@@ -71,7 +71,9 @@ void Stage3Layer::timeRestart() {
     for (EnemyStage3* enemy : enemies) enemy->resume();
 }
 
-void Stage3Layer::updateObstacles() { updateEnemy(); }
+void Stage3Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage3Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);

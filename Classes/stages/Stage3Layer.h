@@ -11,7 +11,7 @@
 #include "stages/EnemyStage3.h"
 
 class Stage3Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
 
     static engine::RefPtr<Stage3Layer> create(StageDelegate* stageDelegate);
@@ -28,7 +28,7 @@ public:
     float getEnemyUnit() const { return enemyUnit; }
     int getWaveCount() const { return waveCount; }
 
-protected:
+  protected:
     void initVariables() override;
     void timeRestart() override;
     void updateObstacles() override;

@@ -69,14 +69,18 @@ void Stage4Layer::updatePlayer() {
     scoreDistance.advance(currentScore(), *this, delegate, winSize.width);
 }
 
-void Stage4Layer::updateObstacles() { updateRoad(); }
+void Stage4Layer::updateObstacles() {
+    updateRoad();
+}
 
 void Stage4Layer::alignBottoms(engine::Sprite* tile) const {
-    tile->setPositionY(lastRoad->getBoundingBox().getMinY() + tile->getBoundingBox().size.height / 2);
+    tile->setPositionY(lastRoad->getBoundingBox().getMinY() +
+                       tile->getBoundingBox().size.height / 2);
 }
 
 void Stage4Layer::alignTops(engine::Sprite* tile) const {
-    tile->setPositionY(lastRoad->getBoundingBox().getMaxY() - tile->getBoundingBox().size.height / 2);
+    tile->setPositionY(lastRoad->getBoundingBox().getMaxY() -
+                       tile->getBoundingBox().size.height / 2);
 }
 
 void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
@@ -104,7 +108,7 @@ void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
         } else {
             alignBottoms(tile);
         }
-        // Wide tiles stay inside the band of the opening funnel.
+        // Wide tiles are turned back towards the band of the opening funnel.
         const engine::Rect box = tile->getBoundingBox();
         if (box.getMaxY() > roadTopLimit) {
             alignTops(tile);

@@ -9,7 +9,7 @@
 #include "stages/DistanceScore.h"
 
 class Stage4Layer : public StageLayer {
-public:
+  public:
     static constexpr int kRoadTag = 1;
 
     static engine::RefPtr<Stage4Layer> create(StageDelegate* stageDelegate);
@@ -21,7 +21,7 @@ public:
     float getRoadTopLimit() const { return roadTopLimit; }
     float getRoadBottomLimit() const { return roadBottomLimit; }
 
-protected:
+  protected:
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
@@ -43,7 +43,7 @@ protected:
     float roadTopLimit = 0.f;
     bool isTopAligned = false;
 
-private:
+  private:
     void alignBottoms(engine::Sprite* tile) const;
     void alignTops(engine::Sprite* tile) const;
     void placePlayTile(engine::Sprite* tile, int score);

@@ -12,7 +12,9 @@ constexpr int kLookAheadScreens = 2;
 constexpr float kFirstColumnSpacing = 5.5f;
 constexpr float kMoveAheadRatio = 0.5f;
 
-int randomInt(int low, int high) { return CommonFunction::getRandInt(low, high); }
+int randomInt(int low, int high) {
+    return CommonFunction::getRandInt(low, high);
+}
 }  // namespace
 
 engine::RefPtr<Stage5Layer> Stage5Layer::create(StageDelegate* stageDelegate) {
@@ -67,7 +69,9 @@ void Stage5Layer::updatePlayer() {
     scoreDistance.advance(currentScore(), *this, delegate, winSize.width);
 }
 
-void Stage5Layer::updateObstacles() { updateBar(); }
+void Stage5Layer::updateObstacles() {
+    updateBar();
+}
 
 float Stage5Layer::highestInColumn(int column) const {
     float highest = blocks[column * kBlocksPerColumn]->getPositionY();

@@ -12,7 +12,7 @@
 #include "stages/DistanceScore.h"
 
 class Stage5Layer : public StageLayer {
-public:
+  public:
     static constexpr int kBlockTag = 101;
     static constexpr int kColumnCount = 6;
     static constexpr int kBlocksPerColumn = 7;
@@ -25,7 +25,7 @@ public:
     const std::vector<engine::Sprite*>& getBlocks() const { return blocks; }
     float getBlockUnit() const { return blockUnit; }
 
-protected:
+  protected:
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
@@ -39,7 +39,7 @@ protected:
     float blockUnit = 0.f;
     DistanceScore scoreDistance{0.7f};
 
-private:
+  private:
     // One frame of the escalator for block j of column k.
     void scrollBlock(int column, int row, float speed);
     float highestInColumn(int column) const;

@@ -18,7 +18,9 @@ constexpr float kLungeTimeStep = 0.5f;
 constexpr float kHitRadiusRatio = 0.4f;
 constexpr float kRemoveLineRatio = 0.425f;
 
-int randomInt(int low, int high) { return CommonFunction::getRandInt(low, high); }
+int randomInt(int low, int high) {
+    return CommonFunction::getRandInt(low, high);
+}
 }  // namespace
 
 engine::RefPtr<Stage6Layer> Stage6Layer::create(StageDelegate* stageDelegate) {
@@ -40,7 +42,9 @@ float Stage6Layer::facingRotation(const engine::Vec2& hunter, const engine::Vec2
     return hunter.y > head.y ? angle - 180.f : -angle;
 }
 
-void Stage6Layer::updateObstacles() { updateEnemy(); }
+void Stage6Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage6Layer::createEnemy() {
     engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrameName(kEnemyFrame);
@@ -57,8 +61,8 @@ void Stage6Layer::createEnemy() {
         hunter->setAnchorPoint(kHunterAnchor);
         const engine::Size size = hunter->getBoundingBox().size;
         const float dx = randomInt(0, 4) * size.width;
-        const float x = player->getPositionX() + kWaveAheadScreens * winSize.width +
-                        (i % 2 == 0 ? -dx : dx);
+        const float x =
+            player->getPositionX() + kWaveAheadScreens * winSize.width + (i % 2 == 0 ? -dx : dx);
         hunter->setPosition(x, y);
         y = hunter->getPositionY() - randomInt(2, 4) * size.height;
         addChild(hunter.get(), kEnemyTag, kEnemyTag);

@@ -11,7 +11,7 @@
 #include "stages/EnemyStage6.h"
 
 class Stage6Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
     static constexpr int kWaveSize = 7;
 
@@ -24,7 +24,7 @@ public:
     // with the head the slope is infinite: the hunter turns -90 degrees, facing left.
     static float facingRotation(const engine::Vec2& hunter, const engine::Vec2& head);
 
-protected:
+  protected:
     void initVariables() override;
     void updateObstacles() override;
 

@@ -15,7 +15,9 @@ constexpr engine::Vec2 kBladePivot{0.15f, 0.5f};
 constexpr float kWaveAheadScreens = 1.25f;
 constexpr float kRotationStep = 20.f;
 
-int randomInt(int low, int high) { return CommonFunction::getRandInt(low, high); }
+int randomInt(int low, int high) {
+    return CommonFunction::getRandInt(low, high);
+}
 }  // namespace
 
 engine::RefPtr<Stage7Layer> Stage7Layer::create(StageDelegate* stageDelegate) {
@@ -43,7 +45,9 @@ void Stage7Layer::updatePlayer() {
     scoreDistance.advance(currentScore(), *this, delegate, winSize.width);
 }
 
-void Stage7Layer::updateObstacles() { updateEnemy(); }
+void Stage7Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage7Layer::createEnemy() {
     const bool isTopDown = waveCount % 2 != 0;
@@ -57,9 +61,9 @@ void Stage7Layer::createEnemy() {
         blade->setAnchorPoint(kBladePivot);
         blade->setColor(ropeColor);
         const float dx = randomInt(0, 2) * unit * 0.5f;
-        blade->setPosition(player->getPositionX() + kWaveAheadScreens * winSize.width +
-                               (i % 2 == 0 ? dx : -dx),
-                           y);
+        blade->setPosition(
+            player->getPositionX() + kWaveAheadScreens * winSize.width + (i % 2 == 0 ? dx : -dx),
+            y);
         const float step = randomInt(3, 4) * unit * 0.5f;
         y += isTopDown ? -step : step;
         blade->setRotation(kRotationStep * randomInt(0, 10));

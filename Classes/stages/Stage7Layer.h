@@ -11,7 +11,7 @@
 #include "stages/EnemyStage7.h"
 
 class Stage7Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
     static constexpr int kWaveSize = 4;
 
@@ -25,7 +25,7 @@ public:
     float getEnemyWidth() const { return enemyWidth; }
     int getWaveCount() const { return waveCount; }
 
-protected:
+  protected:
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;

@@ -15,7 +15,9 @@ constexpr float kHitDiameterRatio = 0.485f;
 constexpr float kRemoveLineRatio = 0.425f;
 constexpr float kRemoveMargin = 100.f;
 
-int randomInt(int low, int high) { return CommonFunction::getRandInt(low, high); }
+int randomInt(int low, int high) {
+    return CommonFunction::getRandInt(low, high);
+}
 
 // 19 in 100 large, 40 middle, 41 small.
 float drawBallScale() {
@@ -48,7 +50,9 @@ void Stage8Layer::updatePlayer() {
     scoreDistance.advance(currentScore(), *this, delegate, winSize.width);
 }
 
-void Stage8Layer::updateObstacles() { updateEnemy(); }
+void Stage8Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage8Layer::createEnemy() {
     const int score = currentScore();
@@ -104,8 +108,8 @@ void Stage8Layer::updateEnemy() {
         }
     }
 
-    if (!enemies.empty() &&
-        head.x - enemies.front()->getPositionX() > kRemoveLineRatio * winSize.width + kRemoveMargin) {
+    if (!enemies.empty() && head.x - enemies.front()->getPositionX() >
+                                kRemoveLineRatio * winSize.width + kRemoveMargin) {
         engine::Sprite* oldest = enemies.front();
         enemies.pop_front();
         oldest->removeFromParent(true);

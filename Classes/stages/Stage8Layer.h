@@ -9,14 +9,14 @@
 #include "stages/DistanceScore.h"
 
 class Stage8Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
 
     static engine::RefPtr<Stage8Layer> create(StageDelegate* stageDelegate);
 
     const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
 
-protected:
+  protected:
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;

@@ -34,7 +34,9 @@ void Stage9Layer::initVariables() {
     pillarTurn = CommonFunction::getRandInt(0, 1);
 }
 
-void Stage9Layer::updateObstacles() { updateEnemy(); }
+void Stage9Layer::updateObstacles() {
+    updateEnemy();
+}
 
 void Stage9Layer::createEnemy() {
     const float x = player->getPositionX() + kWaveAheadScreens * winSize.width;
@@ -52,7 +54,8 @@ void Stage9Layer::createEnemy() {
 
     const engine::Rect box = pillar->getBoundingBox();
     for (int k = 0; k < kEdgeDotCount; ++k) {
-        engine::RefPtr<engine::Sprite> dot = engine::Sprite::createWithSpriteFrameName(kEdgeDotFrame);
+        engine::RefPtr<engine::Sprite> dot =
+            engine::Sprite::createWithSpriteFrameName(kEdgeDotFrame);
         if (!dot) break;
         dot->setScale(kEdgeDotScale);
         dot->setVisible(false);

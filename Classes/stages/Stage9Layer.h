@@ -11,7 +11,7 @@
 #include "stages/EnemyStage9.h"
 
 class Stage9Layer : public StageLayer {
-public:
+  public:
     static constexpr int kEnemyTag = 101;
     static constexpr int kEdgeDotCount = 25;
 
@@ -22,7 +22,7 @@ public:
     int getPillarTurn() const { return pillarTurn; }
     int getWaveInterval() const { return waveInterval; }
 
-protected:
+  protected:
     void initVariables() override;
     void updateObstacles() override;
 
@@ -36,7 +36,7 @@ protected:
     int waveInterval = 0;
     int pillarTurn = 0;
 
-private:
+  private:
     void scorePassedPillar();
     void testEdgeDots();
     void moveLines();

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class DistanceScoreTest : public mechtest::MechanicFixture {
-protected:
+  protected:
     // Advances until the next point; answers how many frames it took (0 when none came).
     int framesToNextPoint(DistanceScore& rule, StageLayer& layer, int limit = 1000) {
         const int before = delegate.score;
@@ -29,6 +29,9 @@ struct OpeningCase {
     float rate;
     int firstPointFrames;
 };
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << "rate " << c.rate;
+}
 
 class DistanceOpeningTest : public DistanceScoreTest,
                             public ::testing::WithParamInterface<OpeningCase> {};

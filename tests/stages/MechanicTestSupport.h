@@ -40,7 +40,7 @@ inline bool loadPlaySheet() {
 
 // A fresh settings store in a folder of its own, removed afterwards.
 class ScratchSettings {
-public:
+  public:
     ScratchSettings() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "twinestep-stages-XXXXXX").string();
@@ -55,13 +55,13 @@ public:
     ScratchSettings(const ScratchSettings&) = delete;
     ScratchSettings& operator=(const ScratchSettings&) = delete;
 
-private:
+  private:
     std::string dir_;
 };
 
 // Answers like the game layer and counts points the way the game scene does.
 class RecordingStageDelegate : public StageDelegate {
-public:
+  public:
     void endGame(bool revivable) override { endGames.push_back(revivable); }
     int getScore() override { return score; }
     void updateScore() override {
@@ -78,14 +78,14 @@ public:
     int balance = 0;
     int skinId = 0;
     int bestScore = 0;
-    std::vector<bool> endGames;           // the revivable flag of each death
-    std::vector<uint64_t> pointFrames;    // the frame of each point
+    std::vector<bool> endGames;         // the revivable flag of each death
+    std::vector<uint64_t> pointFrames;  // the frame of each point
 };
 
 // A mechanic with the base state a test sets up or inspects made public.
 template <class Mechanic>
 class Open : public Mechanic {
-public:
+  public:
     using Mechanic::gameEnd;
     using StageLayer::isGameEnd;
     using StageLayer::isUndead;
@@ -95,7 +95,7 @@ public:
 
 // A mechanic under a stand-in game layer in the running scene, with a seeded random source.
 class MechanicFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(loadPlaySheet());

@@ -28,11 +28,11 @@ struct RunRecord {
 };
 
 class SteeredRun {
-public:
+  public:
     static constexpr int kLevels = 9;
     static constexpr int kStretchFrames = 20;
     // A death is blamed on the stretch this many frames before it.
-    static constexpr int kBlameLag = 15;
+    static constexpr int kBlameLag = 40;
 
     SteeredRun(MechanicFactory factory, uint64_t seed) : factory_(factory), seed_(seed) {}
 
@@ -43,37 +43,39 @@ public:
     // One fresh run with `levels` (the last one is held once the plan runs out).
     RunRecord play(const std::vector<int>& levels, int goalScore, int maxFrames) const {
         engine::Director& director = engine::Director::getInstance();
-        director.reset();
-        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        director.runWithScene(scene.get());
-        loadPlaySheet();
-        engine::seedRandom(seed_);
         RecordingStageDelegate stageDelegate;
         RunRecord record;
+        director.reset();
         {
+            engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+            director.runWithScene(scene.get());
+            loadPlaySheet();
+            engine::seedRandom(seed_);
             engine::RefPtr<engine::Node> gameLayer = engine::Node::create();
             scene->addChild(gameLayer.get(), 1, 1);
             engine::RefPtr<StageLayer> layer = factory_(&stageDelegate);
-            if (!layer) return record;
-            gameLayer->addChild(layer.get(), 2, 2);
-            layer->gameStart();
-            for (int frame = 0; frame < maxFrames; ++frame) {
-                const size_t stretch = static_cast<size_t>(frame / kStretchFrames);
-                const int level = levels.empty() ? kLevels / 2
-                                                 : levels[std::min(stretch, levels.size() - 1)];
-                steerTowards(*layer, levelHeight(level));
-                director.stepFrame();
-                record.frames = frame + 1;
-                record.score = stageDelegate.score;
-                if (!stageDelegate.endGames.empty()) {
-                    record.died = true;
-                    record.revivable = stageDelegate.endGames.front();
-                    break;
+            if (layer) {
+                gameLayer->addChild(layer.get(), 2, 2);
+                layer->gameStart();
+                for (int frame = 0; frame < maxFrames; ++frame) {
+                    const size_t stretch = static_cast<size_t>(frame / kStretchFrames);
+                    const int level =
+                        levels.empty() ? kLevels / 2 : levels[std::min(stretch, levels.size() - 1)];
+                    steerTowards(*layer, levelHeight(level));
+                    director.stepFrame();
+                    record.frames = frame + 1;
+                    record.score = stageDelegate.score;
+                    if (!stageDelegate.endGames.empty()) {
+                        record.died = true;
+                        record.revivable = stageDelegate.endGames.front();
+                        break;
+                    }
+                    if (stageDelegate.score >= goalScore) break;
                 }
-                if (stageDelegate.score >= goalScore) break;
             }
+            // The stage goes with the scene, before the delegate it reports to.
+            director.reset();
         }
-        director.reset();
         return record;
     }
 
@@ -84,7 +86,8 @@ public:
         for (int run = 1; run <= maxRuns; ++run) {
             if (runsUsed) *runsUsed = run;
             const RunRecord record = play(levelsOf(choices), goalScore, maxFrames);
-            if (record.score > best.score || (record.score == best.score && record.frames > best.frames))
+            if (record.score > best.score ||
+                (record.score == best.score && record.frames > best.frames))
                 best = record;
             if (!record.died) return record;
             const int blamed = std::max(0, (record.frames - kBlameLag) / kStretchFrames);
@@ -106,7 +109,7 @@ public:
         }
     }
 
-private:
+  private:
     // Choice c moves the level by 0, +1, -1, +2, -2, ... from the stretch before.
     static int offsetOf(int choice) { return choice % 2 == 1 ? (choice + 1) / 2 : -(choice / 2); }
     static constexpr int kChoices = 2 * (kLevels - 1) + 1;
