@@ -95,6 +95,11 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
         log("FileUtils: %s not found on the search paths", name.c_str());
         return false;
     }
+    return readFileAtPath(path, out);
+}
+
+bool FileUtils::readFileAtPath(const std::string& path, std::string& out) {
+    out.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));

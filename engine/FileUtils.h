@@ -26,6 +26,8 @@ public:
     bool isFileExist(const std::string& name) const;
     // Reads a whole asset; false (and a log line) when missing or unreadable.
     bool readFile(const std::string& name, std::string& out) const;
+    // Reads a file by the full path a lookup answered.
+    static bool readFileAtPath(const std::string& path, std::string& out);
 
     // Property lists: the root array or dictionary, empty (with a log line naming the file) when
     // the file is missing, binary or malformed.

@@ -40,7 +40,7 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
     std::string text;
-    if (!FileUtils::getInstance().readFile(path, text)) return nullptr;
+    if (!FileUtils::readFileAtPath(path, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
     if (!parseBitmapFont(text, path, *data)) return nullptr;
     fonts[path] = data;

@@ -57,10 +57,15 @@ void Sprite::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B
     const Size& original = frame_->getOriginalSizeInPixels();
     const Vec2& offset = frame_->getOffsetInPixels();
 
+    // The rectangle is the region the frame covers in the texture; a rotated frame is stored
+    // turned 90 degrees clockwise, so its upright size is the region's turned.
+    const bool rotated = frame_->isRotated();
+    const float uprightW = rotated ? rect.size.height : rect.size.width;
+    const float uprightH = rotated ? rect.size.width : rect.size.height;
     // The trimmed image sits centred in the original area, moved by the frame's offset.
-    float w = rect.size.width / scale, h = rect.size.height / scale;
-    float x0 = ((original.width - rect.size.width) * 0.5f + offset.x) / scale;
-    float y0 = ((original.height - rect.size.height) * 0.5f + offset.y) / scale;
+    float w = uprightW / scale, h = uprightH / scale;
+    float x0 = ((original.width - uprightW) * 0.5f + offset.x) / scale;
+    float y0 = ((original.height - uprightH) * 0.5f + offset.y) / scale;
     Vec2 corners[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
     const Size& content = getContentSize();
     for (Vec2& c : corners) {
@@ -70,18 +75,17 @@ void Sprite::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B
 
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
+    const float l = rect.getMinX() / tw, r = rect.getMaxX() / tw;
+    const float t = rect.getMinY() / th, b = rect.getMaxY() / th;
     Vec2 uvs[4];
-    if (!frame_->isRotated()) {
-        float l = rect.getMinX() / tw, r = rect.getMaxX() / tw;
-        float t = rect.getMinY() / th, b = rect.getMaxY() / th;
+    if (!rotated) {
         uvs[0] = {l, b};
         uvs[1] = {r, b};
         uvs[2] = {r, t};
         uvs[3] = {l, t};
     } else {
-        // Stored turned 90 degrees clockwise: the image's top-left is the region's top-right.
-        float l = rect.origin.x / tw, r = (rect.origin.x + rect.size.height) / tw;
-        float t = rect.origin.y / th, b = (rect.origin.y + rect.size.width) / th;
+        // The image's top-left corner lies at the region's top-right, its bottom-left at the
+        // region's top-left.
         uvs[0] = {l, t};
         uvs[1] = {l, b};
         uvs[2] = {r, b};

@@ -1,5 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -43,23 +45,43 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
             plistFile.c_str());
         return false;
     }
-    std::vector<std::string>& names = framesBySheet_[plistFile];
-    names.clear();
+    removeSpriteFramesFromFile(plistFile);
+    SheetEntry entry;
+    entry.sheet = plistFile;
     for (const SheetFrame& f : sheet.frames) {
-        frames_[f.name] = SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
-        names.push_back(f.name);
+        RefPtr<SpriteFrame> frame =
+            SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
+        frames_[f.name] = frame;
+        entry.frames.emplace_back(f.name, frame);
     }
+    sheets_.push_back(std::move(entry));
     return true;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) {
-    auto it = framesBySheet_.find(plistFile);
-    if (it == framesBySheet_.end()) return;
-    for (const std::string& name : it->second) frames_.erase(name);
-    framesBySheet_.erase(it);
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const SheetEntry& e) { return e.sheet == plistFile; });
+    if (it == sheets_.end()) return;
+    SheetEntry removed = std::move(*it);
+    sheets_.erase(it);
+    for (const auto& [name, frame] : removed.frames) {
+        auto cached = frames_.find(name);
+        if (cached == frames_.end() || cached->second != frame) continue;  // replaced since
+        frames_.erase(cached);
+        // The newest other sheet with that name provides it again.
+        for (auto other = sheets_.rbegin(); other != sheets_.rend(); ++other) {
+            auto found = std::find_if(other->frames.begin(), other->frames.end(),
+                                      [&](const auto& named) { return named.first == name; });
+            if (found != other->frames.end()) {
+                frames_[name] = found->second;
+                break;
+            }
+        }
+    }
 }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const { return framesBySheet_.count(plistFile) > 0; }
+bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const {
+    return std::any_of(sheets_.begin(), sheets_.end(), [&](const SheetEntry& e) { return e.sheet == plistFile; });
+}
 
 void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name) {
     if (frame) frames_[name] = frame;
@@ -78,7 +100,7 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return fr
 
 void SpriteFrameCache::removeAll() {
     frames_.clear();
-    framesBySheet_.clear();
+    sheets_.clear();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/SpriteFrame.h"
 
@@ -16,7 +18,8 @@ public:
     // beside the sheet. False, with a log line naming the file, when the sheet or its texture
     // is missing or malformed. Frames already cached under the same name are replaced.
     bool addSpriteFramesWithFile(const std::string& plistFile);
-    // Forgets the frames that a sheet added.
+    // Forgets the frames that a sheet added. A name that another loaded sheet also has goes back
+    // to that sheet's frame.
     void removeSpriteFramesFromFile(const std::string& plistFile);
     bool isSheetLoaded(const std::string& plistFile) const;
 
@@ -28,7 +31,12 @@ public:
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> framesBySheet_;
+    struct SheetEntry {
+        std::string sheet;
+        std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> frames;
+    };
+    // Loaded sheets, oldest first.
+    std::vector<SheetEntry> sheets_;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libsqlite3-dev sqlite3 libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    openjdk-17-jdk-headless
+    openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev
     xvfb xauth
     python3-pil sox lame fonts-vlgothic

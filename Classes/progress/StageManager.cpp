@@ -1,5 +1,6 @@
 #include "progress/StageManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -17,8 +18,6 @@ constexpr char kOptionKey[] = "option_1";
 constexpr int kStagesPerBlock = 10;
 constexpr int kTargetStep = 10;
 constexpr int kBlocksBeforeFirstTarget = 3;
-// The computed rule gives no target, or a negative one, to the first forty ids.
-constexpr int64_t kMinimumComputedTarget = 10;
 
 StageManager* instance = nullptr;
 
@@ -73,13 +72,6 @@ bool readRow(const engine::Value& row, size_t rowNumber, StageData& data) {
             StageManager::kLastStageType);
         return false;
     }
-    if (data.score < 1) {
-        engine::log(
-            "StageManager: row %zu of %s gives stage %d the target %d, below 1; it gets "
-            "the computed record",
-            rowNumber, kStageFile, data.id, data.score);
-        return false;
-    }
     return true;
 }
 
@@ -131,7 +123,8 @@ StageData StageManager::createDynamicStage(int id) {
     int64_t remainder = index % kStagesPerBlock;
     if (remainder < 0) remainder += kStagesPerBlock;
     int64_t target = kTargetStep * (index / kStagesPerBlock - kBlocksBeforeFirstTarget);
-    if (target < kMinimumComputedTarget) target = kMinimumComputedTarget;
+    // Only ids near the bottom of the int range leave it; they get its end.
+    target = std::max<int64_t>(target, std::numeric_limits<int>::min());
 
     StageData data;
     data.id = id;

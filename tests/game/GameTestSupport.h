@@ -3,11 +3,8 @@
 // stage layer frame by frame under a stand-in game layer.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,62 +12,27 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/SettingsStore.h"
-#include "engine/SpriteFrameCache.h"
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
 #include "stages/Stage1Layer.h"
 #include "support/EngineFixture.h"
+#include "support/PlayFrames.h"
+#include "support/ScratchDir.h"
 
 namespace gametest {
 
-// Stand-ins for the play frames, at the point sizes of the real art (content scale 2).
-struct FrameSize {
-    const char* name;
-    float width;
-    float height;
-};
-constexpr FrameSize kPlayFrames[] = {
-    {"main_rope.png", 10, 10},        {"main_enemy_stage_1.png", 36, 480},
-    {"main_effect_star.png", 20, 20}, {"main_effect_broken.png", 6, 14},
-    {"main_mark_line.png", 3, 768},   {"main_mark_line_broken.png", 3, 768},
-    {"main_mark_best.png", 52, 30},
-};
-constexpr float kContentScale = 2.f;
-
 inline void installPlayFrames() {
-    engine::Director::getInstance().setContentScaleFactor(kContentScale);
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    for (const FrameSize& frame : kPlayFrames) {
-        if (cache.hasSpriteFrame(frame.name)) continue;
-        const int w = static_cast<int>(frame.width * kContentScale);
-        const int h = static_cast<int>(frame.height * kContentScale);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, 0xffffffff);
-        engine::RefPtr<engine::Texture> texture = engine::Texture::createFromSurface(surface);
-        cache.addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h), false,
-                                                         engine::Vec2(), engine::Size(w, h)),
-                             frame.name);
-    }
+    ASSERT_TRUE(testsupport::installPlayFrames());
 }
 
 // A fresh settings store in a folder of its own, removed afterwards.
 class ScratchSettings {
   public:
-    ScratchSettings() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "twinestep-game-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::SettingsStore::setDataDir(dir_);
-    }
-    ~ScratchSettings() {
-        engine::SettingsStore::setDataDir(std::string());
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
+    ScratchSettings() { engine::SettingsStore::setDataDir(dir_.path()); }
+    ~ScratchSettings() { engine::SettingsStore::setDataDir(""); }
 
   private:
-    std::string dir_;
+    testsupport::ScratchDir dir_;
 };
 
 class RecordingStageDelegate : public StageDelegate {

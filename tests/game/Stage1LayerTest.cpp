@@ -156,6 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{"CornerOnCorner", {87.f + 18.f, 235.f - 240.f}, true}),
     [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Stage1LayerTest, AHeadLeavingTheScreenScoresNothingInThatFrame) {
+    OpenStage1Layer* stage = build<OpenStage1Layer>();
+    stage->gameStart();
+    // The head crosses this pair's centre (x 81) in the frame it flies out at the top.
+    stage->bars[0]->setPosition(81.f, 3000.f);
+    stage->bars[1]->setPosition(81.f, -3000.f);
+    stage->getPlayer()->setPositionY(480.f);
+    stage->speedY = 0.1f;
+    stage->touchBegan(Vec2());
+    step(1);
+    EXPECT_TRUE(stage->getIsGameEnd());
+    EXPECT_EQ(delegate.endGames, std::vector<bool>{true});
+    EXPECT_EQ(delegate.score, 0);
+}
+
 struct BestCase {
     int best;
     int greyPair;  // -1: none

@@ -69,7 +69,7 @@ TEST_F(StageManagerTest, ListedIdsAnswerExactlyTheFileValues) {
     EXPECT_TRUE(isRecord(stages->getStage(1), 1, 5, 7, 3));
     EXPECT_TRUE(isRecord(stages->getStage(2), 2, 2, 12, 0));
     EXPECT_TRUE(isRecord(stages->getStage(71), 71, 9, 999, -4));
-    EXPECT_TRUE(isRecord(stages->getStage(3), 3, 3, 10, 0));
+    EXPECT_TRUE(isRecord(stages->getStage(3), 3, 3, -30, 0));
 
     EXPECT_TRUE(capture_.contains("stages.plist 3"));
     EXPECT_TRUE(capture_.contains("1 stage: (1, 5, 7)"));
@@ -115,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ComputedCase{71, 1, 40}, ComputedCase{80, 10, 40}, ComputedCase{81, 1, 50},
                       ComputedCase{41, 1, 10}, ComputedCase{50, 10, 10}, ComputedCase{51, 1, 20},
                       ComputedCase{70, 10, 30}, ComputedCase{1000, 10, 960},
-                      // The rule gives 0 or less below 41; the floor keeps stages playable.
-                      ComputedCase{2, 2, 10}, ComputedCase{40, 10, 10},
+                      // Below 41 the rule gives 0 or less; the stage table covers those ids.
+                      ComputedCase{2, 2, -30}, ComputedCase{40, 10, 0},
                       // Far ends of the id range: no overflow, a mechanic from 1 to 10.
                       ComputedCase{std::numeric_limits<int>::max(), 7, 2147483610},
                       ComputedCase{std::numeric_limits<int>::max() - 6, 1, 2147483610}));
 
-TEST_F(StageManagerTest, IdsBelowOneAreLoggedAndStillPlayable) {
+TEST_F(StageManagerTest, IdsBelowOneAreLoggedAndAnswerAMechanicFromOneToTen) {
     StageManager* stages = StageManager::getInstance();
     for (int id : {0, -1, -5, -10, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(id);
@@ -130,7 +130,7 @@ TEST_F(StageManagerTest, IdsBelowOneAreLoggedAndStillPlayable) {
         EXPECT_EQ(data.id, id);
         EXPECT_GE(data.stage, 1);
         EXPECT_LE(data.stage, 10);
-        EXPECT_EQ(data.score, 10);
+        EXPECT_LT(data.score, 0);
         EXPECT_TRUE(capture_.contains("stage id " + std::to_string(id) + " is below 1"));
     }
     // The mechanics keep their cycle below 1: 0 -> 10, -1 -> 9.
@@ -236,9 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"typeEleven", rowWith(kId2, "<integer>11</integer>", kTarget9), 2,
                    "mechanic type 11, not 1 to 10"},
         BadRowCase{"negativeType", rowWith(kId2, "<integer>-3</integer>", kTarget9), 2,
-                   "mechanic type -3, not 1 to 10"},
-        BadRowCase{"zeroTarget", rowWith(kId2, kType5, "<integer>0</integer>"), 2,
-                   "gives stage 2 the target 0, below 1"}),
+                   "mechanic type -3, not 1 to 10"}),
     [](const ::testing::TestParamInfo<BadRowCase>& info) { return info.param.label; });
 
 struct BadFileCase {

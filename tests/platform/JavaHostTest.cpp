@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FakeVideoAdDelegate.h"
+#include "TestJvm.h"
+#include "VideoAd/VideoAdUtil.h"
+#include "desktop/JavaHost.h"
+#include "engine/Jni.h"
+#include "engine/Log.h"
+#include "platform/NativeInterface.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::JavaHost;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TempDir {
+  public:
+    TempDir() {
+        char pattern[] = "/tmp/twinestep-javahost-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    // Makes an empty file at `relative`, with its folders, and gives its full path.
+    std::string touch(const std::string& relative) const {
+        const fs::path file = path_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "not a library";
+        return file.string();
+    }
+
+  private:
+    fs::path path_;
+};
+
+TEST(JavaHostFindLibJvm, PrefersJavaHomeThenDefaultThenTheFirstByName) {
+    TempDir dir;
+    const std::string home = (dir.path() / "home").string();
+    const std::string root = (dir.path() / "jvm").string();
+    EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), "");
+
+    const std::string second = dir.touch("jvm/java-21/lib/server/libjvm.so");
+    const std::string first = dir.touch("jvm/java-17/lib/server/libjvm.so");
+    EXPECT_EQ(JavaHost::findLibJvm(nullptr, root), first);
+    EXPECT_EQ(JavaHost::findLibJvm("", root), first);
+
+    const std::string preferred = dir.touch("jvm/default-java/lib/server/libjvm.so");
+    EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), preferred);
+
+    const std::string own = dir.touch("home/lib/server/libjvm.so");
+    EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), own);
+    EXPECT_NE(second, first);
+}
+
+// Needs a process in which no VM has started yet, as ctest gives every test.
+TEST(JavaHostWithoutJava, StartFailsWithOneLineAndTheGameGoesOn) {
+    if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
+    TempDir dir;
+    engine::LogCapture capture(true);
+    desktop::JavaHostOptions options;
+    options.libjvmPath = dir.touch("jdk/lib/server/libjvm.so");
+    EXPECT_FALSE(JavaHost::start(options));
+    EXPECT_FALSE(JavaHost::isRunning());
+    EXPECT_EQ(capture.count("JavaHost:"), 1);
+    EXPECT_TRUE(capture.contains("the game runs without the Java host"));
+
+    capture.clear();
+    JavaHost::pump();
+    EXPECT_THAT(capture.lines(), IsEmpty());
+    EXPECT_FALSE(PlatformExt::NativeInterface::getCanAdRectSplashShow());
+    EXPECT_TRUE(capture.contains("Failed to get the environment using AttachCurrentThread()"));
+    EXPECT_FALSE(VideoAdUtil::getInstance()->getIsVideoAvailable());
+    EXPECT_TRUE(capture.contains(": error to get methodInfo"));
+    std::vector<std::string> journal;
+    FakeVideoAdDelegate layer(journal);
+    EXPECT_FALSE(VideoAdUtil::getInstance()->showAdVideo(&layer));
+    EXPECT_THAT(journal, ElementsAre("layer closed"));
+    JavaHost::setVideoAvailable(true);
+    EXPECT_TRUE(capture.contains("JavaHost: no Java host; setVideoAvailable ignored"));
+}
+
+TEST(JavaHostWithoutJava, MissingLibraryIsOneLine) {
+    if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
+    TempDir dir;
+    engine::LogCapture capture(true);
+    desktop::JavaHostOptions options;
+    options.libjvmPath = (dir.path() / "missing/libjvm.so").string();
+    EXPECT_FALSE(JavaHost::start(options));
+    EXPECT_THAT(capture.lines(), ElementsAre(::testing::HasSubstr("JavaHost: cannot load")));
+}
+
+class JavaHostTest : public HostTest {};
+
+TEST_F(JavaHostTest, SecondStartKeepsTheRunningVm) {
+    JavaVM* vm = engine::JniHelper::getJavaVM();
+    EXPECT_TRUE(JavaHost::start());
+    EXPECT_EQ(engine::JniHelper::getJavaVM(), vm);
+}
+
+TEST_F(JavaHostTest, PumpWithNothingQueuedCallsNothing) {
+    std::vector<std::string> journal;
+    FakeVideoAdDelegate layer(journal);
+    VideoAdUtil::getInstance()->showAdVideo(&layer);
+    JavaHost::takeCalls();
+    engine::LogCapture capture(true);
+    for (int i = 0; i < 5; ++i) JavaHost::pump();
+    EXPECT_THAT(JavaHost::takeCalls(), IsEmpty());
+    EXPECT_THAT(capture.lines(), IsEmpty());
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(JavaHostTest, ControlsAreRecordedAndEndingNoVideoIsHarmless) {
+    JavaHost::finishVideo();
+    JavaHost::closeVideo();
+    JavaHost::setVideoAvailable(false);
+    EXPECT_THAT(JavaHost::takeCalls(),
+                ElementsAre("host: control finishVideo()", "host: no video is showing",
+                            "host: control closeVideo()", "host: no video is showing",
+                            "host: control setVideoAvailable(false)"));
+    JavaHost::pump();
+    EXPECT_THAT(JavaHost::takeCalls(), IsEmpty());
+}
+
+TEST_F(JavaHostTest, ResetForgetsQueuedReportsAndTheShowingVideo) {
+    std::vector<std::string> journal;
+    FakeVideoAdDelegate layer(journal);
+    VideoAdUtil::getInstance()->showAdVideo(&layer);
+    JavaHost::setVideoAvailable(true);
+    JavaHost::reset();
+    JavaHost::pump();
+    JavaHost::finishVideo();
+    JavaHost::pump();
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+}  // namespace

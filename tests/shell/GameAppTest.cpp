@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "GameApp.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "progress/PrivateUserDefault.h"
+#include "support/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class GameAppTest : public testsupport::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Director::getInstance().reset();  // launch runs the first scene itself
+    }
+    void TearDown() override {
+        View::setFactory(nullptr);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(GameAppTest, LaunchCountsEachLaunchAndKeepsStageOneUnlocked) {
+    EXPECT_FALSE(PrivateUserDefault::getInitialLaunch());
+    for (int launch = 1; launch <= 2; ++launch) {
+        Director::getInstance().reset();
+        LogCapture capture(true);
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_TRUE(capture.contains("launch count : " + std::to_string(launch)));
+        EXPECT_EQ(PrivateUserDefault::getLaunchCount(), launch);
+        EXPECT_TRUE(PrivateUserDefault::getInitialLaunch());
+        EXPECT_TRUE(PrivateUserDefault::getStageUnlocked(1));
+        EXPECT_FALSE(PrivateUserDefault::getStageUnlocked(2));
+    }
+}
+
+TEST_F(GameAppTest, LaunchSetsTheSurfaceResolutionPathsSoundsAndSheets) {
+    GameApp app;
+    SurfaceAttributes attributes = app.getSurfaceAttributes();
+    EXPECT_EQ(attributes.red + attributes.green + attributes.blue + attributes.alpha, 32);
+    EXPECT_EQ(attributes.depth, 24);
+    EXPECT_EQ(attributes.stencil, 8);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director& director = Director::getInstance();
+    ASSERT_NE(director.getView(), nullptr);
+    EXPECT_EQ(director.getView()->getTitle(), "KIRUNE Game");
+    EXPECT_EQ(director.getView()->getDesignResolutionSize(), Size(320, 480));
+    EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 2.f);
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_FLOAT_EQ(director.getAnimationInterval(), 1.f / 60.f);
+    EXPECT_EQ(FileUtils::getInstance().getSearchPaths(), (std::vector<std::string>{"data", "fonts", "images", "sounds"}));
+    std::vector<std::string> preloaded;
+    for (const AudioCall& call : AudioEngine::getInstance().getCalls())
+        if (call.op == "preloadEffect") preloaded.push_back(call.file);
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav",
+                                                   "SE_Star.mp3"}));
+    for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
+        EXPECT_TRUE(SpriteFrameCache::getInstance().isSheetLoaded(sheet)) << sheet;
+    EXPECT_NE(director.getRunningScene(), nullptr);
+}
+
+TEST_F(GameAppTest, SquareAndLandscapeScreensTakeTheLandscapeDesign) {
+    struct Case {
+        Size frame;
+        Size design;
+    };
+    for (Case c : {Case{{720, 720}, {480, 320}}, Case{{960, 640}, {480, 320}}, Case{{640, 641}, {320, 480}}}) {
+        Director::getInstance().reset();
+        View::setFactory([&](const std::string& title) { return RefPtr<View>(new View(title, c.frame)); });
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(Director::getInstance().getView()->getDesignResolutionSize(), c.design);
+        EXPECT_FLOAT_EQ(Director::getInstance().getContentScaleFactor(), 2.f);
+    }
+}
+
+TEST_F(GameAppTest, LeavingPausesAndStopsTheLoopAndComingBackResumes) {
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director& director = Director::getInstance();
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(director.isPaused());
+    EXPECT_FALSE(director.isAnimating());
+    EXPECT_TRUE(PrivateUserDefault::getIsPauseInBG());
+    uint64_t frames = director.getFrameCount();
+    director.stepFrame();
+    EXPECT_EQ(director.getFrameCount(), frames) << "no frame runs while in the background";
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(director.isPaused());
+    EXPECT_TRUE(director.isAnimating());
+    EXPECT_TRUE(PrivateUserDefault::getIsPauseInBG()) << "stays set until a run starts";
+}
+
+}  // namespace
