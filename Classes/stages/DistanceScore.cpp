@@ -8,6 +8,9 @@ constexpr float kPointDistanceRatio = 0.75f;
 
 void DistanceScore::advance(int score, StageLayer& layer, StageDelegate* stageDelegate,
                             float windowWidth) {
+    // A player who died earlier in this frame earns nothing more: a late point could still
+    // reach the target and clear a lost run.
+    if (layer.getIsGameEnd()) return;
     scoreDistance += score > 0 ? kScoredRate : openingRate;
     const float pointDistance = kPointDistanceRatio * windowWidth;
     if (scoreDistance >= pointDistance) {

@@ -17,7 +17,8 @@ class DistanceScore {
     float getOpeningRate() const { return openingRate; }
 
     // One frame at `score` (read by the caller before its obstacles moved): awards a point
-    // through `stageDelegate` (skipped when null) and moves the lines of `layer`.
+    // through `stageDelegate` (skipped when null) and moves the lines of `layer`. Nothing once
+    // the run of `layer` has ended, also when it ended earlier in the same frame.
     void advance(int score, StageLayer& layer, StageDelegate* stageDelegate, float windowWidth);
 
   private:

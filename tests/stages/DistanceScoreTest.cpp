@@ -87,6 +87,18 @@ TEST_F(DistanceScoreTest, TheGoalLineTakesPrecedenceAndIgnoresTheOpeningRate) {
     EXPECT_EQ(lineX(*layer, StageLayer::kBestLineTag), bestBefore) << "the best line stays put";
 }
 
+TEST_F(DistanceScoreTest, ADeadPlayerEarnsNoMoreDistance) {
+    StageLayer* layer = build<StageLayer>();
+    ASSERT_TRUE(layer);
+    DistanceScore rule(1.0f);
+    for (int frame = 0; frame < 239; ++frame) rule.advance(0, *layer, &delegate, mechtest::kWidth);
+    // A collision earlier in the frame ended the run; the point that was due does not come.
+    ASSERT_TRUE(layer->gameEnd(false));
+    rule.advance(0, *layer, &delegate, mechtest::kWidth);
+    EXPECT_EQ(delegate.score, 0);
+    EXPECT_NEAR(rule.getScoreDistance(), 239.f, 1e-3f);
+}
+
 TEST_F(DistanceScoreTest, WithoutADelegateProgressStillRunsAndNothingIsReported) {
     StageLayer* layer = build<StageLayer>();
     ASSERT_TRUE(layer);
