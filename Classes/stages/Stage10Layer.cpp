@@ -1,6 +1,7 @@
 #include "stages/Stage10Layer.h"
 
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "stages/WaveColumn.h"
 
 namespace {
@@ -16,7 +17,9 @@ engine::RefPtr<Stage10Layer> Stage10Layer::create(StageDelegate* stageDelegate) 
 
 bool Stage10Layer::init(StageDelegate* stageDelegate) {
     if (!StageLayer::init(stageDelegate)) return false;
-    engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrameName(kBlockFrame);
+    blockFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBlockFrame);
+    engine::RefPtr<engine::Sprite> measure =
+        engine::Sprite::createWithSpriteFrame(blockFrame.get());
     if (!measure) {
         engine::log("Stage10Layer: cannot build the stage without the frame %s", kBlockFrame);
         return false;
@@ -45,8 +48,7 @@ void Stage10Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);
     const float headX = player->getPositionX();
     for (int i = 0; i < column.count; ++i) {
-        engine::RefPtr<engine::Sprite> block =
-            engine::Sprite::createWithSpriteFrameName(kBlockFrame);
+        engine::RefPtr<engine::Sprite> block = takeOrMakeSprite(spareBlocks, blockFrame.get());
         if (!block) break;
         block->setScale(kBlockScale);
         block->setColor(ropeColor);
@@ -76,7 +78,7 @@ void Stage10Layer::updateEnemy() {
                                 kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
         engine::Sprite* oldest = enemies.front();
         enemies.pop_front();
-        oldest->removeFromParent(true);
+        spareBlocks.putAway(oldest);
     }
 
     scoreDistance.advance(score, *this, delegate, winSize.width);

@@ -7,6 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
+#include "stages/SpareSprites.h"
 
 class Stage10Layer : public StageLayer {
   public:
@@ -34,4 +35,9 @@ class Stage10Layer : public StageLayer {
     int waveCount = 0;
     int waveInterval = 0;
     DistanceScore scoreDistance{1.0f};
+
+  private:
+    // Blocks that fell behind, made over for the next waves.
+    SpareSprites<engine::Sprite> spareBlocks;
+    engine::RefPtr<engine::SpriteFrame> blockFrame;
 };

@@ -79,7 +79,8 @@ void Stage3Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);
     const engine::Vec2 head = player->getPosition();
     for (int i = 0; i < column.count; ++i) {
-        engine::RefPtr<EnemyStage3> enemy = EnemyStage3::create(false);
+        engine::RefPtr<EnemyStage3> enemy = spareEnemies.take();
+        if (!enemy || !enemy->createType(false)) enemy = EnemyStage3::create(false);
         if (!enemy) break;
         enemy->setRotation(kDiamondRotation);
         enemy->setScale(kEnemyScale);
@@ -128,7 +129,7 @@ void Stage3Layer::updateEnemy() {
                                 kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
         EnemyStage3* oldest = enemies.front();
         enemies.pop_front();
-        oldest->removeFromParent(true);
+        spareEnemies.putAway(oldest);
     }
 
     scoreDistance.advance(score, *this, delegate, winSize.width);

@@ -9,6 +9,7 @@
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
 #include "stages/EnemyStage3.h"
+#include "stages/SpareSprites.h"
 
 class Stage3Layer : public StageLayer {
   public:
@@ -43,4 +44,8 @@ class Stage3Layer : public StageLayer {
     int waveCount = 0;
     int waveInterval = 0;
     DistanceScore scoreDistance{1.0f};
+
+  private:
+    // Enemies that fell behind, made over for the next waves.
+    SpareSprites<EnemyStage3> spareEnemies;
 };

@@ -3,6 +3,7 @@
 #include "CommonFunction.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
 
 namespace {
@@ -38,7 +39,8 @@ engine::RefPtr<Stage4Layer> Stage4Layer::create(StageDelegate* stageDelegate) {
 
 bool Stage4Layer::init(StageDelegate* stageDelegate) {
     if (!StageLayer::init(stageDelegate)) return false;
-    engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrameName(kRoadFrame);
+    tileFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRoadFrame);
+    engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrame(tileFrame.get());
     if (!measure) {
         engine::log("Stage4Layer: cannot build the stage without the frame %s", kRoadFrame);
         return false;
@@ -123,7 +125,7 @@ void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
 
 bool Stage4Layer::createRoad(int sizeClass, float y, bool isFirst) {
     const int score = currentScore();
-    engine::RefPtr<engine::Sprite> tile = engine::Sprite::createWithSpriteFrameName(kRoadFrame);
+    engine::RefPtr<engine::Sprite> tile = takeOrMakeSprite(spareTiles, tileFrame.get());
     if (!tile) {
         engine::log("Stage4Layer: no road tile without the frame %s", kRoadFrame);
         return false;
@@ -159,7 +161,7 @@ void Stage4Layer::updateRoad() {
         engine::Sprite* oldest = roads.front();
         roads.pop_front();
         if (lastRoad == oldest) lastRoad = nullptr;
-        oldest->removeFromParent(true);
+        spareTiles.putAway(oldest);
     }
 
     // The road holds four or five tiles here; touching any of them keeps the head on it.

@@ -7,6 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
+#include "stages/SpareSprites.h"
 
 class Stage4Layer : public StageLayer {
   public:
@@ -47,4 +48,8 @@ class Stage4Layer : public StageLayer {
     void alignBottoms(engine::Sprite* tile) const;
     void alignTops(engine::Sprite* tile) const;
     void placePlayTile(engine::Sprite* tile, int score);
+
+    // Tiles that fell behind, made over for the road ahead.
+    SpareSprites<engine::Sprite> spareTiles;
+    engine::RefPtr<engine::SpriteFrame> tileFrame;
 };

@@ -5,6 +5,7 @@
 #include "CommonFunction.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Stage6Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
     scoreDistance.reset();
+    hunterFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEnemyFrame);
 }
 
 float Stage6Layer::facingRotation(const engine::Vec2& hunter, const engine::Vec2& head) {
@@ -47,15 +49,16 @@ void Stage6Layer::updateObstacles() {
 }
 
 void Stage6Layer::createEnemy() {
-    engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrameName(kEnemyFrame);
-    if (!measure) {
+    if (!hunterFrame) {
         engine::log("Stage6Layer: no wave without the frame %s", kEnemyFrame);
         return;
     }
-    enemyWidth = measure->getBoundingBox().size.width;
+    // The width of an unscaled, unturned hunter.
+    enemyWidth = hunterFrame->getOriginalSize().width;
     float y = winSize.height - enemyWidth * randomInt(1, 2) * 0.5f;
     for (int i = 0; i < kWaveSize; ++i) {
-        engine::RefPtr<EnemyStage6> hunter = EnemyStage6::create(false);
+        engine::RefPtr<EnemyStage6> hunter = spareEnemies.take();
+        if (!hunter || !hunter->createType(false)) hunter = EnemyStage6::create(false);
         if (!hunter) return;
         hunter->setColor(ropeColor);
         hunter->setAnchorPoint(kHunterAnchor);
@@ -102,7 +105,7 @@ void Stage6Layer::updateEnemy() {
                                 kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
         EnemyStage6* oldest = enemies.front();
         enemies.pop_front();
-        oldest->removeFromParent(true);
+        spareEnemies.putAway(oldest);
     }
 
     scoreDistance.advance(score, *this, delegate, winSize.width);

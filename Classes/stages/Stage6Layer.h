@@ -9,6 +9,7 @@
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
 #include "stages/EnemyStage6.h"
+#include "stages/SpareSprites.h"
 
 class Stage6Layer : public StageLayer {
   public:
@@ -37,4 +38,9 @@ class Stage6Layer : public StageLayer {
     int waveFrameCount = 0;
     int waveInterval = 0;
     float enemyWidth = 0.f;
+
+  private:
+    // Hunters that fell behind, made over for the next waves.
+    SpareSprites<EnemyStage6> spareEnemies;
+    engine::RefPtr<engine::SpriteFrame> hunterFrame;
 };

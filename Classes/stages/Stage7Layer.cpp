@@ -55,7 +55,9 @@ void Stage7Layer::createEnemy() {
     float y = isTopDown ? winSize.height - randomInt(2, 4) * unit * 0.25f
                         : randomInt(2, 4) * unit * 0.25f;
     for (int i = 0; i < kWaveSize; ++i) {
-        engine::RefPtr<EnemyStage7> blade = EnemyStage7::create(randomInt(1, 2) == 1 ? -1 : 1);
+        const int spin = randomInt(1, 2) == 1 ? -1 : 1;
+        engine::RefPtr<EnemyStage7> blade = spareEnemies.take();
+        if (!blade || !blade->createType(spin)) blade = EnemyStage7::create(spin);
         if (!blade) break;
         blade->setScale(kBladeScaleX, kBladeScaleY);
         blade->setAnchorPoint(kBladePivot);
@@ -68,7 +70,10 @@ void Stage7Layer::createEnemy() {
         y += isTopDown ? -step : step;
         blade->setRotation(kRotationStep * randomInt(0, 10));
         // A bottom-up wave ends early at the first blade too far above the screen.
-        if (blade->getPositionY() - unit / 4 > winSize.height) break;
+        if (blade->getPositionY() - unit / 4 > winSize.height) {
+            spareEnemies.putAway(blade.get());
+            break;
+        }
         addChild(blade.get(), kEnemyTag, kEnemyTag);
         enemies.push_back(blade.get());
         if (isRainbow) blade->runAction(createRainbowAnimation());
@@ -101,6 +106,6 @@ void Stage7Layer::updateEnemy() {
     if (enemies.front()->getPositionX() + enemyWidth < -getPositionX()) {
         EnemyStage7* oldest = enemies.front();
         enemies.pop_front();
-        oldest->removeFromParent(true);
+        spareEnemies.putAway(oldest);
     }
 }

@@ -9,6 +9,7 @@
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
 #include "stages/EnemyStage7.h"
+#include "stages/SpareSprites.h"
 
 class Stage7Layer : public StageLayer {
   public:
@@ -40,4 +41,8 @@ class Stage7Layer : public StageLayer {
     int waveInterval = 0;
     float enemyWidth = 0.f;
     int waveCount = 0;
+
+  private:
+    // Blades that fell behind or were dropped, made over for the next waves.
+    SpareSprites<EnemyStage7> spareEnemies;
 };

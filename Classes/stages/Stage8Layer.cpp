@@ -3,6 +3,7 @@
 #include "CommonFunction.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
 
 namespace {
@@ -43,6 +44,7 @@ void Stage8Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kWaveInterval;
     scoreDistance.reset();
+    ballFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBallFrame);
 }
 
 void Stage8Layer::updatePlayer() {
@@ -60,7 +62,7 @@ void Stage8Layer::createEnemy() {
     const float height = winSize.height;
     float top = 0.f;
     while (top < height) {
-        engine::RefPtr<engine::Sprite> ball = engine::Sprite::createWithSpriteFrameName(kBallFrame);
+        engine::RefPtr<engine::Sprite> ball = takeOrMakeSprite(spareBalls, ballFrame.get());
         if (!ball) return;
         const float unit = ball->getBoundingBox().size.height / 4;
         const float gap = byScoreBand(score, unit, 0.75f * unit, 0.5f * unit);
@@ -112,6 +114,6 @@ void Stage8Layer::updateEnemy() {
                                 kRemoveLineRatio * winSize.width + kRemoveMargin) {
         engine::Sprite* oldest = enemies.front();
         enemies.pop_front();
-        oldest->removeFromParent(true);
+        spareBalls.putAway(oldest);
     }
 }

@@ -7,6 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
+#include "stages/SpareSprites.h"
 
 class Stage8Layer : public StageLayer {
   public:
@@ -29,4 +30,9 @@ class Stage8Layer : public StageLayer {
     RingQueue<engine::Sprite*> enemies;
     int waveFrameCount = 0;
     int waveInterval = 0;
+
+  private:
+    // Balls that fell behind, made over for the next columns.
+    SpareSprites<engine::Sprite> spareBalls;
+    engine::RefPtr<engine::SpriteFrame> ballFrame;
 };

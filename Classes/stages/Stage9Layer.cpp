@@ -2,6 +2,7 @@
 
 #include "CommonFunction.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Stage9Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
     pillarTurn = CommonFunction::getRandInt(0, 1);
+    dotFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame);
 }
 
 void Stage9Layer::updateObstacles() {
@@ -41,7 +43,8 @@ void Stage9Layer::updateObstacles() {
 void Stage9Layer::createEnemy() {
     const float x = player->getPositionX() + kWaveAheadScreens * winSize.width;
     const bool isHanging = pillarTurn % 2 == 0;
-    engine::RefPtr<EnemyStage9> pillar = EnemyStage9::create(isHanging);
+    engine::RefPtr<EnemyStage9> pillar = sparePillars.take();
+    if (!pillar || !pillar->createType(isHanging)) pillar = EnemyStage9::create(isHanging);
     if (!pillar) return;
     if (isHanging) {
         pillar->setAnchorPoint(kHangingAnchor);
@@ -54,8 +57,7 @@ void Stage9Layer::createEnemy() {
 
     const engine::Rect box = pillar->getBoundingBox();
     for (int k = 0; k < kEdgeDotCount; ++k) {
-        engine::RefPtr<engine::Sprite> dot =
-            engine::Sprite::createWithSpriteFrameName(kEdgeDotFrame);
+        engine::RefPtr<engine::Sprite> dot = takeOrMakeSprite(spareDots, dotFrame.get());
         if (!dot) break;
         dot->setScale(kEdgeDotScale);
         dot->setVisible(false);
@@ -73,11 +75,11 @@ void Stage9Layer::createEnemy() {
 }
 
 void Stage9Layer::updateEnemy() {
-    if (pillars.size() != loggedPillarCount || edgeDots.size() != loggedEdgeDotCount) {
+    // The counts go to the log when a pillar comes or goes, not every frame.
+    if (pillars.size() != loggedPillarCount) {
         loggedPillarCount = pillars.size();
-        loggedEdgeDotCount = edgeDots.size();
-        engine::log("Enemy size: %d, %d", static_cast<int>(loggedPillarCount),
-                    static_cast<int>(loggedEdgeDotCount));
+        engine::log("Enemy size: %d, %d", static_cast<int>(pillars.size()),
+                    static_cast<int>(edgeDots.size()));
     }
     const int score = currentScore();
     if (++waveFrameCount > waveInterval) {
@@ -91,7 +93,7 @@ void Stage9Layer::updateEnemy() {
                                 kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
         EnemyStage9* oldest = pillars.front();
         pillars.pop_front();
-        oldest->removeFromParent(true);
+        sparePillars.putAway(oldest);
     }
 
     scorePassedPillar();
@@ -123,7 +125,7 @@ void Stage9Layer::testEdgeDots() {
             gameEnd(false);
         }
         if (dot->getPositionX() < screenLeft) {
-            dot->removeFromParent(true);
+            spareDots.putAway(dot);
         } else {
             edgeDots[kept++] = dot;
         }

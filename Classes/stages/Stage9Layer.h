@@ -9,6 +9,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/EnemyStage9.h"
+#include "stages/SpareSprites.h"
 
 class Stage9Layer : public StageLayer {
   public:
@@ -40,7 +41,10 @@ class Stage9Layer : public StageLayer {
     void scorePassedPillar();
     void testEdgeDots();
     void moveLines();
-    // The counts last written to the log, so it only hears of changes.
+    // The pillar count last written to the log, which hears of changes only.
     size_t loggedPillarCount = 0;
-    size_t loggedEdgeDotCount = 0;
+    // Pillars and face points that went, made over for the next pillars.
+    SpareSprites<EnemyStage9> sparePillars;
+    SpareSprites<engine::Sprite> spareDots;
+    engine::RefPtr<engine::SpriteFrame> dotFrame;
 };

@@ -218,7 +218,7 @@ TEST_F(Stage9LayerTest, TheShownLineStandsOnTheNextPillarAhead) {
         << "the first in the list that stands ahead";
 }
 
-TEST_F(Stage9LayerTest, TheCountsAreLoggedWhenTheyChange) {
+TEST_F(Stage9LayerTest, TheCountsAreLoggedWhenAPillarComesOrGoes) {
     OpenStage9* stage = build<OpenStage9>();
     ASSERT_TRUE(stage);
     stage->getPlayer()->setPositionY(2000.f);  // above every face point
@@ -227,6 +227,18 @@ TEST_F(Stage9LayerTest, TheCountsAreLoggedWhenTheyChange) {
     EXPECT_EQ(cap.count("Enemy size: "), 0) << "nothing changed yet";
     stage->updateEnemy();
     EXPECT_TRUE(cap.contains("Enemy size: 1, 25"));
+    // Face points leaving do not make the log speak again; the pillar leaving does.
+    const float left = stage->pillars[0]->getBoundingBox().getMinX();
+    stage->setPositionX(-(left + 8.f + 0.02f * kPillarWidth * 4.5f));
+    stage->updateEnemy();
+    stage->updateEnemy();
+    EXPECT_EQ(stage->edgeDots.size(), 20u);
+    EXPECT_EQ(cap.count("Enemy size: "), 1);
+    stage->getPlayer()->setPositionX(stage->pillars[0]->getBoundingBox().getMaxX() + 200.f);
+    stage->updateEnemy();
+    stage->updateEnemy();
+    EXPECT_TRUE(cap.contains("Enemy size: 0, "));
+    EXPECT_EQ(cap.count("Enemy size: "), 2);
 }
 
 }  // namespace
