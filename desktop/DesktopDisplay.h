@@ -7,15 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Types.h"
 
 namespace desktop {
 
 class DesktopDisplay {
-public:
-    // The window starts hidden so the application can title it before it shows. Null, with the
+  public:
+    // The window starts hidden so the application can title it before it shows; an accelerated
+    // renderer gets the colour, depth and stencil sizes the application asked for. Null, with the
     // reason in `error`, when it cannot be made (no display). Needs SDL's video subsystem.
-    static std::unique_ptr<DesktopDisplay> openWindow(int width, int height, std::string& error);
+    static std::unique_ptr<DesktopDisplay> openWindow(int width, int height,
+                                                      const engine::SurfaceAttributes& attributes,
+                                                      std::string& error);
     // Needs no display and no SDL subsystem.
     static std::unique_ptr<DesktopDisplay> openOffscreen(int width, int height, std::string& error);
     ~DesktopDisplay();
@@ -40,7 +44,7 @@ public:
     // Writes what was drawn last as a PNG at the pixel size. False, with the reason in `error`.
     bool saveScreenshot(const std::string& path, std::string& error) const;
 
-private:
+  private:
     DesktopDisplay() = default;
 
     SDL_Window* window_ = nullptr;

@@ -12,15 +12,18 @@ namespace desktop {
 namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
+constexpr uint64_t kTicksPerSecond = 60;
 // How long a stopped frame loop waits for window events before it looks at the time again.
 constexpr int kBackgroundWaitMs = 10;
 
-engine::Director& director() { return engine::Director::getInstance(); }
+engine::Director& director() {
+    return engine::Director::getInstance();
+}
 
 }  // namespace
 
-DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
-                               std::vector<ScriptCommand> script)
+DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
+                               DesktopDisplay& display, std::vector<ScriptCommand> script)
     : options_(options),
       app_(app),
       display_(display),
@@ -28,7 +31,8 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
       activity_(options.keepRunningUnfocused) {
     if (options_.startTime) {
         const std::time_t start = static_cast<std::time_t>(*options_.startTime);
-        engine::setWallClock([this, start] { return start + static_cast<std::time_t>(ticks_ / 60); });
+        engine::setWallClock(
+            [this, start] { return start + static_cast<std::time_t>(ticks_ / kTicksPerSecond); });
     }
 }
 
@@ -41,8 +45,10 @@ DesktopSession::~DesktopSession() {
 
 int DesktopSession::run() {
     if (!launch()) return 1;
-    if (display_.isWindowed()) runWindowed();
-    else runHeadless();
+    if (display_.isWindowed())
+        runWindowed();
+    else
+        runHeadless();
     return failed_ ? 1 : 0;
 }
 
@@ -53,13 +59,17 @@ bool DesktopSession::launch() {
     }
     if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
     engine::View* view = director().getView();
-    if (view->getFrameSize() != display_.getPixelSize()) view->setFrameSize(display_.getPixelSize());
+    if (view->getFrameSize() != display_.getPixelSize())
+        view->setFrameSize(display_.getPixelSize());
     display_.show();
+    windowSize_ = display_.getWindowSize();
     backend_ = std::make_unique<SdlRenderBackend>(display_.getRenderer());
     return true;
 }
 
-bool DesktopSession::reachedFrameLimit() const { return options_.frames && ticks_ >= *options_.frames; }
+bool DesktopSession::reachedFrameLimit() const {
+    return options_.frames && ticks_ >= *options_.frames;
+}
 
 bool DesktopSession::tick() {
     runFrameHook();
@@ -118,7 +128,11 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
                 return;
             }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                if (engine::View* view = director().getView()) view->setFrameSize(display_.getPixelSize());
+                // Mouse events queued before this one were made at the old size.
+                windowSize_ = engine::Size(static_cast<float>(event.window.data1),
+                                           static_cast<float>(event.window.data2));
+                if (engine::View* view = director().getView())
+                    view->setFrameSize(display_.getPixelSize());
                 return;
             }
             activity_.onWindowEvent(event.window.event);
@@ -128,14 +142,16 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             return;
         default:
             if (engine::View* view = director().getView())
-                touches_.handleEvent(event, *view, display_.getWindowSize());
+                touches_.handleEvent(event, *view, windowSize_);
             return;
     }
 }
 
 void DesktopSession::followWindowActivity() {
-    if (activity_.wantsBackground() && !inBackground_) enterBackground();
-    else if (!activity_.wantsBackground() && inBackground_) enterForeground();
+    if (activity_.wantsBackground() && !inBackground_)
+        enterBackground();
+    else if (!activity_.wantsBackground() && inBackground_)
+        enterForeground();
 }
 
 void DesktopSession::enterBackground() {
@@ -175,17 +191,21 @@ bool DesktopSession::runCommand(const ScriptCommand& command) {
             return true;
         case ScriptAction::Host:
             if (runHostCommand(command.host)) return true;
-            engine::log("runner: script line %d: \"%s\" cannot run", command.line, hostCommandName(command.host));
+            engine::log("runner: script line %d: \"%s\" cannot run", command.line,
+                        hostCommandName(command.host));
             return false;
     }
     return false;
 }
 
-void DesktopSession::draw() { director().drawFrame(*backend_); }
+void DesktopSession::draw() {
+    director().drawFrame(*backend_);
+}
 
 bool DesktopSession::takeScreenshot(const std::string& file) {
     std::filesystem::path path(file);
-    if (path.is_relative() && !options_.screenshotDir.empty()) path = std::filesystem::path(options_.screenshotDir) / path;
+    if (path.is_relative() && !options_.screenshotDir.empty())
+        path = std::filesystem::path(options_.screenshotDir) / path;
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     draw();

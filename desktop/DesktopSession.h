@@ -25,7 +25,7 @@
 namespace desktop {
 
 class DesktopSession {
-public:
+  public:
     DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
                    std::vector<ScriptCommand> script);
     ~DesktopSession();
@@ -37,7 +37,7 @@ public:
 
     uint64_t getTicks() const { return ticks_; }
 
-private:
+  private:
     bool launch();
     void runWindowed();
     void runHeadless();
@@ -63,6 +63,8 @@ private:
     std::unique_ptr<SdlRenderBackend> backend_;
     TouchInput touches_;
     WindowActivity activity_;
+    // As of the last size event handled, so mouse events are read at the size they were made.
+    engine::Size windowSize_;
     uint64_t ticks_ = 0;
     bool inBackground_ = false;
     bool quit_ = false;

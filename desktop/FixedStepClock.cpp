@@ -17,7 +17,8 @@ int FixedStepClock::advance(double elapsedSeconds) {
     if (displayInterval_ > 0.0) {
         double refreshes = std::round(elapsedSeconds / displayInterval_);
         double tolerance = std::min(kSnapToleranceSeconds, displayInterval_ * kSnapToleranceShare);
-        if (refreshes >= 1.0 && std::fabs(elapsedSeconds - refreshes * displayInterval_) < tolerance)
+        if (refreshes >= 1.0 &&
+            std::fabs(elapsedSeconds - refreshes * displayInterval_) < tolerance)
             elapsedSeconds = refreshes * displayInterval_;
     }
     accumulated_ += elapsedSeconds;
@@ -30,6 +31,8 @@ int FixedStepClock::advance(double elapsedSeconds) {
     return steps;
 }
 
-void FixedStepClock::reset() { accumulated_ = kStartOffset; }
+void FixedStepClock::reset() {
+    accumulated_ = kStartOffset;
+}
 
 }  // namespace desktop

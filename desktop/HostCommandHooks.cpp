@@ -32,11 +32,15 @@ std::function<void()>& frameHook() {
     return hook;
 }
 
-size_t indexOf(HostCommand command) { return static_cast<size_t>(command); }
+size_t indexOf(HostCommand command) {
+    return static_cast<size_t>(command);
+}
 
 }  // namespace
 
-const char* hostCommandName(HostCommand command) { return kWords[indexOf(command)].name; }
+const char* hostCommandName(HostCommand command) {
+    return kWords[indexOf(command)].name;
+}
 
 bool hostCommandFromWords(const std::string& first, const std::string& second, HostCommand& out) {
     for (const HostCommandWords& words : kWords) {
@@ -52,7 +56,9 @@ void setHostCommandHook(HostCommand command, HostCommandHook hook) {
     hooks()[indexOf(command)] = std::move(hook);
 }
 
-bool hasHostCommandHook(HostCommand command) { return static_cast<bool>(hooks()[indexOf(command)]); }
+bool hasHostCommandHook(HostCommand command) {
+    return static_cast<bool>(hooks()[indexOf(command)]);
+}
 
 void clearHostCommandHooks() {
     for (HostCommandHook& hook : hooks()) hook = nullptr;
@@ -63,15 +69,19 @@ bool runHostCommand(HostCommand command) {
     // A copy, so a hook that replaces itself stays valid while it runs.
     HostCommandHook hook = hooks()[indexOf(command)];
     if (!hook) {
-        engine::log("script: no handler is registered for the host command \"%s\" (is the Java host running?)",
-                    hostCommandName(command));
+        engine::log(
+            "script: no handler is registered for the host command \"%s\" (is the Java host "
+            "running?)",
+            hostCommandName(command));
         return false;
     }
     hook();
     return true;
 }
 
-void setFrameHook(std::function<void()> hook) { frameHook() = std::move(hook); }
+void setFrameHook(std::function<void()> hook) {
+    frameHook() = std::move(hook);
+}
 
 void runFrameHook() {
     if (frameHook()) frameHook()();

@@ -10,7 +10,13 @@
 
 namespace desktop {
 
-enum class HostCommand { VideoAvailable, VideoUnavailable, VideoFinish, VideoClose, RankingAvailable };
+enum class HostCommand {
+    VideoAvailable,
+    VideoUnavailable,
+    VideoFinish,
+    VideoClose,
+    RankingAvailable
+};
 constexpr int kHostCommandCount = 5;
 
 // The words of the command in a script, e.g. "video finish".

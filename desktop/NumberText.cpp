@@ -19,9 +19,13 @@ bool parseWhole(std::string_view text, T& out) {
 
 }  // namespace
 
-bool parseUnsigned(std::string_view text, uint64_t& out) { return parseWhole(text, out); }
+bool parseUnsigned(std::string_view text, uint64_t& out) {
+    return parseWhole(text, out);
+}
 
-bool parseSigned(std::string_view text, int64_t& out) { return parseWhole(text, out); }
+bool parseSigned(std::string_view text, int64_t& out) {
+    return parseWhole(text, out);
+}
 
 bool parseFinite(std::string_view text, float& out) {
     float value = 0.f;

@@ -62,11 +62,16 @@ struct LineParser {
 };
 
 bool touchPhaseOf(std::string_view word, engine::TouchPhase& out) {
-    if (word == "down") out = engine::TouchPhase::Began;
-    else if (word == "move") out = engine::TouchPhase::Moved;
-    else if (word == "up") out = engine::TouchPhase::Ended;
-    else if (word == "cancel") out = engine::TouchPhase::Cancelled;
-    else return false;
+    if (word == "down")
+        out = engine::TouchPhase::Began;
+    else if (word == "move")
+        out = engine::TouchPhase::Moved;
+    else if (word == "up")
+        out = engine::TouchPhase::Ended;
+    else if (word == "cancel")
+        out = engine::TouchPhase::Cancelled;
+    else
+        return false;
     return true;
 }
 
@@ -80,7 +85,8 @@ std::string parseCommand(const std::vector<std::string_view>& words, ScriptComma
     if (touchPhaseOf(name, phase)) {
         std::string usage = std::string(name) + " X Y [ID]";
         if (!p.expectCount(3, 4, usage.c_str()) || !p.coordinate(1, command.point.x) ||
-            !p.coordinate(2, command.point.y) || (words.size() == 4 && !p.touchId(3, command.touchId)))
+            !p.coordinate(2, command.point.y) ||
+            (words.size() == 4 && !p.touchId(3, command.touchId)))
             return p.error;
         command.action = ScriptAction::Touch;
         command.phase = phase;
@@ -117,7 +123,8 @@ std::string parseCommand(const std::vector<std::string_view>& words, ScriptComma
     }
     if (name == "video" || name == "ranking") {
         HostCommand host;
-        if (words.size() != 2 || !hostCommandFromWords(std::string(name), std::string(words[1]), host))
+        if (words.size() != 2 ||
+            !hostCommandFromWords(std::string(name), std::string(words[1]), host))
             return "expected one of \"video available\", \"video unavailable\", \"video finish\", "
                    "\"video close\", \"ranking available\"";
         command.action = ScriptAction::Host;
@@ -152,11 +159,12 @@ ScriptParseResult parseReplayScript(const std::string& text) {
         std::string_view frameWord = words[0];
         ScriptCommand base;
         base.line = lineNumber;
-        if (frameWord.size() < 2 || frameWord[0] != '@' || !parseUnsigned(frameWord.substr(1), base.frame))
+        if (frameWord.size() < 2 || frameWord[0] != '@' ||
+            !parseUnsigned(frameWord.substr(1), base.frame))
             return fail("expected \"@FRAME COMMAND\", found \"" + std::string(frameWord) + "\"");
         if (base.frame < previousFrame)
-            return fail("frame " + std::to_string(base.frame) + " comes before the previous line's frame " +
-                        std::to_string(previousFrame));
+            return fail("frame " + std::to_string(base.frame) +
+                        " comes before the previous line's frame " + std::to_string(previousFrame));
         previousFrame = base.frame;
         if (words.size() < 2) return fail("a frame without a command");
         words.erase(words.begin());
@@ -164,8 +172,9 @@ ScriptParseResult parseReplayScript(const std::string& text) {
         if (!error.empty()) return fail(error);
     }
     // Only a tap's release can land after later lines; a stable sort keeps the line order.
-    std::stable_sort(result.commands.begin(), result.commands.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        result.commands.begin(), result.commands.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
     return result;
 }
 

@@ -57,7 +57,8 @@ bool isDirectory(const std::string& path) {
 }
 
 // Sets SDL up for the mode and opens where the game is drawn; null (logged) when it cannot.
-std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options) {
+std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options,
+                                                     const engine::Application& app) {
     std::string error;
     if (options.headless) {
         // Nothing may reach for a display, even by accident.
@@ -66,17 +67,27 @@ std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOption
             engine::log("runner: cannot start SDL: %s", SDL_GetError());
             return nullptr;
         }
-        auto display = desktop::DesktopDisplay::openOffscreen(options.windowWidth, options.windowHeight, error);
+        auto display = desktop::DesktopDisplay::openOffscreen(options.windowWidth,
+                                                              options.windowHeight, error);
         if (!display) engine::log("runner: %s", error.c_str());
         return display;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::log("runner: cannot open a window: %s (no display? --headless runs without one)", SDL_GetError());
+        engine::log("runner: cannot open a window: %s (no display? --headless runs without one)",
+                    SDL_GetError());
         return nullptr;
     }
-    auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight, error);
-    if (!display) engine::log("runner: %s (no display? --headless runs without one)", error.c_str());
+    auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,
+                                                       app.getSurfaceAttributes(), error);
+    if (!display)
+        engine::log("runner: %s (no display? --headless runs without one)", error.c_str());
     return display;
+}
+
+void shutDownSdl() {
+    SDL_Quit();
+    // A later run in this process chooses its video driver afresh.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 void installAudio(const desktop::RunnerOptions& options) {
@@ -97,23 +108,26 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     std::vector<desktop::ScriptCommand> script;
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script)) return kExitFailure;
 
-    const std::string assetDir = options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
+    const std::string assetDir =
+        options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
     if (!isDirectory(assetDir)) {
-        engine::log("runner: the asset folder \"%s\" does not exist (--assets DIR names another)", assetDir.c_str());
+        engine::log("runner: the asset folder \"%s\" does not exist (--assets DIR names another)",
+                    assetDir.c_str());
         return kExitFailure;
     }
     if (!options.screenshotDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.screenshotDir, error);
         if (!isDirectory(options.screenshotDir)) {
-            engine::log("runner: cannot make the screenshot folder \"%s\"", options.screenshotDir.c_str());
+            engine::log("runner: cannot make the screenshot folder \"%s\"",
+                        options.screenshotDir.c_str());
             return kExitFailure;
         }
     }
 
-    std::unique_ptr<desktop::DesktopDisplay> display = openDisplay(options);
+    std::unique_ptr<desktop::DesktopDisplay> display = openDisplay(options, app);
     if (!display) {
-        SDL_Quit();
+        shutDownSdl();
         return kExitFailure;
     }
     installAudio(options);
@@ -136,7 +150,7 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     engine::AudioEngine::getInstance().setBackend(nullptr);
     if (options.seed) engine::resetRandomSource();
     display.reset();
-    SDL_Quit();
+    shutDownSdl();
     return result;
 }
 

@@ -22,11 +22,16 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 }
 
 bool parsePlatform(std::string_view text, engine::Platform& out) {
-    if (text == "android") out = engine::Platform::Android;
-    else if (text == "iphone") out = engine::Platform::IPhone;
-    else if (text == "ipad") out = engine::Platform::IPad;
-    else if (text == "other") out = engine::Platform::Other;
-    else return false;
+    if (text == "android")
+        out = engine::Platform::Android;
+    else if (text == "iphone")
+        out = engine::Platform::IPhone;
+    else if (text == "ipad")
+        out = engine::Platform::IPad;
+    else if (text == "other")
+        out = engine::Platform::Other;
+    else
+        return false;
     return true;
 }
 
@@ -43,10 +48,10 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
     } else if (name == "--data-dir" || name == "--assets" || name == "--script" ||
                name == "--screenshot-dir") {
         if (value.empty()) return bad("a path");
-        std::string& target = name == "--data-dir"  ? o.dataDir
-                              : name == "--assets"  ? o.assetDir
-                              : name == "--script"  ? o.scriptFile
-                                                    : o.screenshotDir;
+        std::string& target = name == "--data-dir" ? o.dataDir
+                              : name == "--assets" ? o.assetDir
+                              : name == "--script" ? o.scriptFile
+                                                   : o.screenshotDir;
         target = value;
     } else if (name == "--seed") {
         uint64_t seed = 0;
@@ -54,7 +59,8 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
         o.seed = seed;
     } else if (name == "--start-time") {
         int64_t time = 0;
-        if (!parseSigned(value, time) || time < 0) return bad("seconds since the epoch (0 or more)");
+        if (!parseSigned(value, time) || time < 0)
+            return bad("seconds since the epoch (0 or more)");
         o.startTime = time;
     } else if (name == "--frames") {
         uint64_t frames = 0;
@@ -65,9 +71,9 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
 }
 
 bool takesValue(std::string_view name) {
-    static const std::set<std::string_view> names = {
-        "--window", "--platform", "--data-dir", "--assets",        "--seed",
-        "--start-time", "--frames", "--script", "--screenshot-dir"};
+    static const std::set<std::string_view> names = {"--window", "--platform", "--data-dir",
+                                                     "--assets", "--seed",     "--start-time",
+                                                     "--frames", "--script",   "--screenshot-dir"};
     return names.count(name) > 0;
 }
 

@@ -16,8 +16,8 @@ struct RunnerOptions {
     bool headless = false;
     bool keepRunningUnfocused = false;
     engine::Platform platform = engine::Platform::Android;
-    std::string dataDir;    // "" keeps the per-user data folder
-    std::string assetDir;   // "" takes the compiled-in asset folder
+    std::string dataDir;   // "" keeps the per-user data folder
+    std::string assetDir;  // "" takes the compiled-in asset folder
     std::optional<uint64_t> seed;
     std::optional<int64_t> startTime;  // seconds since the epoch
     std::optional<uint64_t> frames;

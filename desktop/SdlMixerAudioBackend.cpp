@@ -50,9 +50,12 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     return chunk;
 }
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) { chunkFor(fullPath); }
+void SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) {
+    chunkFor(fullPath);
+}
 
-unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop, float, float pan, float gain) {
+unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop, float, float pan,
+                                          float gain) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -75,12 +78,24 @@ int SdlMixerAudioBackend::channelOf(unsigned effectId) const {
     return -1;
 }
 
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
-void SdlMixerAudioBackend::stopBackgroundMusic(bool) { Mix_HaltMusic(); }
-void SdlMixerAudioBackend::pauseBackgroundMusic() { Mix_PauseMusic(); }
-void SdlMixerAudioBackend::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::stopBackgroundMusic(bool) {
+    Mix_HaltMusic();
+}
+void SdlMixerAudioBackend::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerAudioBackend::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
 }  // namespace desktop

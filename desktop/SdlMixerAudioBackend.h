@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace desktop {
 
 class SdlMixerAudioBackend : public engine::AudioBackend {
-public:
+  public:
     static constexpr int kChannelCount = 16;
 
     // Starts SDL's audio subsystem and opens the default device. Null, with the reason in
@@ -25,7 +25,8 @@ public:
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
     void preloadEffect(const std::string& fullPath) override;
-    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                        float gain) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
@@ -37,7 +38,7 @@ public:
     int channelOf(unsigned effectId) const;
     size_t getLoadedEffectCount() const { return chunks_.size(); }
 
-private:
+  private:
     SdlMixerAudioBackend() = default;
     // The decoded effect, loading it on first use; null (logged once per file) when unreadable.
     Mix_Chunk* chunkFor(const std::string& fullPath);

@@ -67,8 +67,8 @@ void SdlRenderBackend::drawTriangles(engine::Texture* texture, const engine::Ver
     const int stride = static_cast<int>(sizeof(engine::Vertex));
     SDL_RenderGeometryRaw(renderer_, handle, &vertices[0].x, stride,
                           reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,
-                          handle ? &vertices[0].u : nullptr, stride, vertexCount, indices, indexCount,
-                          static_cast<int>(sizeof(int)));
+                          handle ? &vertices[0].u : nullptr, stride, vertexCount, indices,
+                          indexCount, static_cast<int>(sizeof(int)));
 }
 
 SDL_Texture* SdlRenderBackend::prepare(engine::Texture* texture) {
@@ -146,8 +146,10 @@ void SdlRenderBackend::popClip() {
 
 void SdlRenderBackend::applyClip() {
     // An empty clip draws nothing; drawTriangles skips it, so SDL keeps the last real one.
-    if (clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
-    else if (clips_.back().w > 0 && clips_.back().h > 0) SDL_RenderSetClipRect(renderer_, &clips_.back());
+    if (clips_.empty())
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else if (clips_.back().w > 0 && clips_.back().h > 0)
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 void SdlRenderBackend::endFrame() {

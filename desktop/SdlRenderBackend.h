@@ -15,7 +15,7 @@
 namespace desktop {
 
 class SdlRenderBackend : public engine::RenderBackend {
-public:
+  public:
     explicit SdlRenderBackend(SDL_Renderer* renderer);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
@@ -35,7 +35,7 @@ public:
     // Engine textures that currently have an SDL copy here.
     size_t getTextureCount() const { return textures_.size(); }
 
-private:
+  private:
     // The SDL copy of `texture`, made or refreshed as needed; null when it cannot be made.
     SDL_Texture* prepare(engine::Texture* texture);
     bool upload(engine::Texture* texture);

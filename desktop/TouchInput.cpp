@@ -87,7 +87,8 @@ void TouchInput::cancelAll() {
 
 int TouchInput::freeFingerId() const {
     int id = kMouseTouchId + 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touchId == id; }))
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const Finger& f) { return f.touchId == id; }))
         ++id;
     return id;
 }

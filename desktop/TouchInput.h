@@ -15,17 +15,18 @@
 namespace desktop {
 
 class TouchInput {
-public:
+  public:
     static constexpr int kMouseTouchId = 0;
 
     // Queues the touch an event stands for on the director. `windowSize` is the window's size in
     // the units of mouse coordinates; the view's frame size is the drawing size in pixels.
-    void handleEvent(const SDL_Event& event, const engine::View& view, const engine::Size& windowSize);
+    void handleEvent(const SDL_Event& event, const engine::View& view,
+                     const engine::Size& windowSize);
     // Every finger that is down is cancelled (focus lost, app sent to the background).
     void cancelAll();
     size_t getDownCount() const { return fingers_.size() + (mouseDown_ ? 1 : 0); }
 
-private:
+  private:
     struct Finger {
         SDL_FingerID sdlId;
         int touchId;

@@ -9,15 +9,16 @@
 namespace desktop {
 
 class WindowActivity {
-public:
-    explicit WindowActivity(bool keepRunningUnfocused) : keepRunningUnfocused_(keepRunningUnfocused) {}
+  public:
+    explicit WindowActivity(bool keepRunningUnfocused)
+        : keepRunningUnfocused_(keepRunningUnfocused) {}
 
     // Takes one SDL_WindowEventID.
     void onWindowEvent(uint8_t windowEvent);
     bool wantsBackground() const;
     bool isFocused() const { return focused_; }
 
-private:
+  private:
     bool keepRunningUnfocused_;
     bool minimized_ = false;
     bool hidden_ = false;

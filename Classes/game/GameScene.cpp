@@ -18,8 +18,8 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
-#include "screens/GreyButton.h"
 #include "screens/HelpLayer.h"
+#include "screens/MenuButtons.h"
 #include "screens/PauseLayer.h"
 #include "screens/ReviveLayer.h"
 #include "screens/SkinLayer.h"
@@ -99,7 +99,7 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
 
 void GameScene::buildHud() {
     RefPtr<engine::MenuItemSprite> item =
-        createGreyPressedButton("main_pause.png", [this](engine::MenuItem*) { pauseTouched(); });
+        makeGreyPressButton("main_pause.png", [this](engine::MenuItem*) { pauseTouched(); });
     if (item) {
         RefPtr<engine::Menu> menu = engine::Menu::create({item.get()});
         menu->setPosition(kPauseButtonX,
@@ -363,7 +363,8 @@ void GameScene::showSkinLockLayer(int id, int skinId) {
     if (getChildByTag(kTagSkinLockLayer)) return;
     RefPtr<SkinLockLayer> lock = SkinLockLayer::createWithDelegate(this, id, skinId);
     if (!lock) {
-        engine::log("GameScene: the skin lock dialog for stage %d skin %d could not be built", id, skinId);
+        engine::log("GameScene: the skin lock dialog for stage %d skin %d could not be built", id,
+                    skinId);
         return;
     }
     addChild(lock.get(), kTagSkinLockLayer, kTagSkinLockLayer);

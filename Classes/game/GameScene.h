@@ -21,6 +21,7 @@
 #include "game/InputLayerDelegate.h"
 #include "game/PauseDelegate.h"
 #include "game/ResultDelegate.h"
+#include "game/RunPauseDelegate.h"
 #include "game/SkinDelegate.h"
 #include "game/SkinLockDelegate.h"
 #include "progress/StageData.h"
@@ -34,7 +35,8 @@ class GameScene : public engine::Layer,
                   public HelpDelegate,
                   public ResultDelegate,
                   public SkinDelegate,
-                  public SkinLockDelegate {
+                  public SkinLockDelegate,
+                  public RunPauseDelegate {
   public:
     // How the scene was entered.
     enum GameStatus { Start = 0, Next = 1, Retry = 2 };
@@ -80,7 +82,8 @@ class GameScene : public engine::Layer,
     virtual void setIsGameOver(bool value) { isGameOver = value; }
     virtual bool getIsSuccess() { return isSuccess; }
     virtual void setIsSuccess(bool value) { isSuccess = value; }
-    virtual bool getIsPause() { return isPause; }
+    // RunPauseDelegate: asked by the layers of the run.
+    bool getIsPause() override { return isPause; }
     virtual void setIsPause(bool value) { isPause = value; }
 
     // HelpDelegate: the help layer of a fresh run was touched.
@@ -123,8 +126,8 @@ class GameScene : public engine::Layer,
     bool getExistsNewSkin() override;
     void setExistsNewSkin(bool exists) override;
 
-    // Pauses the run behind the pause layer (never a second one).
-    void pauseGame();
+    // RunPauseDelegate: pauses the run behind the pause layer (never a second one).
+    void pauseGame() override;
     // Closes the result layer's prompt splash, if any.
     void closeSplashLayer();
     // Enables or disables the pause button.

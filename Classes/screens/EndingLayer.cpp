@@ -16,19 +16,12 @@
 #include "game/GameScene.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
-#include "screens/GreyButton.h"
+#include "screens/MenuButtons.h"
 #include "screens/SkinButton.h"
 #include "screens/SplashLayer.h"
 #include "screens/StageScene.h"
+#include "screens/StoreLinks.h"
 #include "screens/TitleScene.h"
-
-#ifndef TWINESTEP_ANDROID_STORE_URL
-#define TWINESTEP_ANDROID_STORE_URL \
-    "https://play.google.com/store/apps/details?id=jp.kirune.Twinestep"
-#endif
-#ifndef TWINESTEP_IOS_STORE_URL
-#define TWINESTEP_IOS_STORE_URL "https://apps.apple.com/app/twinestep"
-#endif
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -95,12 +88,12 @@ std::string EndingLayer::shareText(engine::Platform platform, int stageId, int s
     switch (platform) {
         case engine::Platform::Android:
             format = kAndroidShareFormat;
-            url = TWINESTEP_ANDROID_STORE_URL;
+            url = kStoreUrlAndroid;
             break;
         case engine::Platform::IPhone:
         case engine::Platform::IPad:
             format = kIosShareFormat;
-            url = TWINESTEP_IOS_STORE_URL;
+            url = kStoreUrlIos;
             break;
         case engine::Platform::Other:
             return std::string();
@@ -161,8 +154,8 @@ void EndingLayer::setBG() {
 void EndingLayer::setTopParts() {
     engine::Node* panel = getChildByTag(kTagPanel);
     if (!panel) return;
-    RefPtr<engine::MenuItemSprite> home = createGreyPressedButton(
-        "ending_btn_home.png", [this](engine::MenuItem*) { titleTouched(); });
+    RefPtr<engine::MenuItemSprite> home =
+        makeGreyPressButton("ending_btn_home.png", [this](engine::MenuItem*) { titleTouched(); });
     if (!home) return;
     const engine::Size image = home->getContentSize();
     home->setPosition(onPanel(image.width, winSize.height - image.height));
@@ -204,10 +197,10 @@ void EndingLayer::setMenu(bool success) {
     engine::Node* panel = getChildByTag(kTagPanel);
     if (!panel) return;
     RefPtr<engine::MenuItemSprite> goOn =
-        success ? createTwoFrameButton("ending_btn_next_1.png", "ending_btn_next_2.png",
-                                       [this](engine::MenuItem*) { nextTouched(); })
-                : createTwoFrameButton("ending_btn_retry_1.png", "ending_btn_retry_2.png",
-                                       [this](engine::MenuItem*) { retryTouched(); });
+        success ? makeTwoFrameButton("ending_btn_next_1.png", "ending_btn_next_2.png",
+                                     [this](engine::MenuItem*) { nextTouched(); })
+                : makeTwoFrameButton("ending_btn_retry_1.png", "ending_btn_retry_2.png",
+                                     [this](engine::MenuItem*) { retryTouched(); });
     if (goOn) {
         const float imageHeight = goOn->getNormalImage()->getContentSize().height;
         goOn->setPosition(
@@ -216,7 +209,7 @@ void EndingLayer::setMenu(bool success) {
         menu->setPosition(0.f, 0.f);
         panel->addChild(menu.get(), kTagGoOnMenu, kTagGoOnMenu);
     }
-    RefPtr<engine::MenuItemSprite> select = createGreyPressedButton(
+    RefPtr<engine::MenuItemSprite> select = makeGreyPressButton(
         "ending_btn_select_stage.png", [this](engine::MenuItem*) { selectTouched(); });
     if (select) {
         select->setPosition(onPanel(winCenter.x, kSelectHeight * winSize.height));

@@ -62,6 +62,12 @@ class EndingLayer : public ModalLayer, public SplashDelegate {
 
     void onEnterTransitionDidFinish() override;
 
+    int getStageId() const { return stageId; }
+    int getScore() const { return score; }
+    bool getIsSuccess() const { return isSuccess; }
+    bool getIsNewSkin() const { return isNewSkin; }
+    int getEndingStatus() const { return endingStatus; }
+
   private:
     // A point of the window, in the panel's own coordinates.
     engine::Vec2 onPanel(float x, float y) const;

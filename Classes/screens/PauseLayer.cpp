@@ -5,7 +5,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "platform/NativeInterface.h"
-#include "screens/GreyButton.h"
+#include "screens/MenuButtons.h"
 
 using engine::RefPtr;
 
@@ -43,10 +43,10 @@ void PauseLayer::setBG() {
         addChild(frame.get(), kTagFrame, kTagFrame);
     }
 
-    RefPtr<engine::MenuItemSprite> game = createGreyPressedButton(
-        "pause_btn_game.png", [this](engine::MenuItem*) { restartTouched(); });
+    RefPtr<engine::MenuItemSprite> game =
+        makeGreyPressButton("pause_btn_game.png", [this](engine::MenuItem*) { restartTouched(); });
     RefPtr<engine::MenuItemSprite> title =
-        createGreyPressedButton("pause_title.png", [this](engine::MenuItem*) { titleTouched(); });
+        makeGreyPressButton("pause_title.png", [this](engine::MenuItem*) { titleTouched(); });
     if (!game || !title) return;
     RefPtr<engine::Menu> menu = engine::Menu::create({game.get(), title.get()});
     menu->alignItemsVerticallyWithPadding(kButtonPadding);

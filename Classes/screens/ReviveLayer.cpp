@@ -16,7 +16,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "screens/GreyButton.h"
+#include "screens/MenuButtons.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -142,8 +142,8 @@ void ReviveLayer::setReviveBtn() {
 }
 
 void ReviveLayer::setSkipBtn() {
-    RefPtr<engine::MenuItemSprite> skip = createGreyPressedButton(
-        "ending_btn_skip.png", [this](engine::MenuItem*) { skipTouched(); });
+    RefPtr<engine::MenuItemSprite> skip =
+        makeGreyPressButton("ending_btn_skip.png", [this](engine::MenuItem*) { skipTouched(); });
     if (!skip) return;
     skip->setPosition(winCenter.x, kSkipHeight * winSize.height);
     RefPtr<engine::Menu> menu = engine::Menu::create({skip.get()});

@@ -6,7 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "platform/NativeInterface.h"
-#include "screens/GreyButton.h"
+#include "screens/MenuButtons.h"
 
 using engine::RefPtr;
 
@@ -62,9 +62,9 @@ void SplashLayer::setMenu() {
     }
 
     RefPtr<engine::MenuItemSprite> yes =
-        createGreyPressedButton("splash_btn_yes.png", [this](engine::MenuItem*) { yesTouched(); });
+        makeGreyPressButton("splash_btn_yes.png", [this](engine::MenuItem*) { yesTouched(); });
     RefPtr<engine::MenuItemSprite> no =
-        createGreyPressedButton("splash_btn_no.png", [this](engine::MenuItem*) { noTouched(); });
+        makeGreyPressButton("splash_btn_no.png", [this](engine::MenuItem*) { noTouched(); });
     if (!yes || !no) return;
     RefPtr<engine::Menu> menu = engine::Menu::create({yes.get(), no.get()});
     menu->alignItemsHorizontallyWithPadding(kButtonPadding);

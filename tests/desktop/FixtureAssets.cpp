@@ -12,7 +12,8 @@ namespace desktoptest {
 namespace {
 
 fs::path processRoot() {
-    static const fs::path root = fs::path(TWINESTEP_BINARY_DIR) / "desktop-test-tmp" / std::to_string(::getpid());
+    static const fs::path root =
+        fs::path(TWINESTEP_BINARY_DIR) / "desktop-test-tmp" / std::to_string(::getpid());
     return root;
 }
 
@@ -26,6 +27,8 @@ struct RootRemover {
 }  // namespace
 
 const std::string& fixtureAssetDir() {
+    // The root path is made first so that it outlives the remover that needs it.
+    processRoot();
     static RootRemover remover;
     static const std::string dir = [] {
         fs::path target = processRoot() / "assets";

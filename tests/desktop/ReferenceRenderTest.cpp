@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kReference = TWINESTEP_SOURCE_DIR "/tests/fixtures/desktop/reference_scene.png";
+constexpr const char* kReference =
+    TWINESTEP_SOURCE_DIR "/tests/fixtures/desktop/reference_scene.png";
 // Font rasterisers and rounding may move a few edge pixels by a few levels.
 constexpr int kChannelTolerance = 24;
 constexpr double kMismatchShareAllowed = 0.002;
@@ -23,20 +24,23 @@ TEST(ReferenceRenderTest, TheSceneLooksLikeTheReference) {
     ASSERT_FALSE(assets.empty());
     desktoptest::writeFile(dir.file("script.txt"), "@3 screenshot scene.png\n");
     desktoptest::SceneTestApp app;
-    int code = desktoptest::runDesktopWith({"--headless", "--assets", assets, "--data-dir", dir.file("data"),
-                                            "--script", dir.file("script.txt"), "--screenshot-dir", dir.path()},
-                                           app);
+    int code = desktoptest::runDesktopWith(
+        {"--headless", "--assets", assets, "--data-dir", dir.file("data"), "--script",
+         dir.file("script.txt"), "--screenshot-dir", dir.path()},
+        app);
     ASSERT_EQ(code, 0);
     const std::string shot = dir.file("scene.png");
 
     if (const char* update = std::getenv("TWINESTEP_UPDATE_REFERENCE"); update && *update == '1') {
-        std::filesystem::copy_file(shot, kReference, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(shot, kReference,
+                                   std::filesystem::copy_options::overwrite_existing);
         GTEST_SKIP() << "reference image written to " << kReference;
     }
 
     desktoptest::Image actual, expected;
     ASSERT_TRUE(desktoptest::loadPng(shot, actual));
-    ASSERT_TRUE(desktoptest::loadPng(kReference, expected)) << "no reference image; see the comment at the top";
+    ASSERT_TRUE(desktoptest::loadPng(kReference, expected))
+        << "no reference image; see the comment at the top";
     ASSERT_EQ(actual.width, 360);
     ASSERT_EQ(actual.height, 640);
     ASSERT_EQ(actual.width, expected.width);
@@ -58,8 +62,10 @@ TEST(ReferenceRenderTest, TheSceneLooksLikeTheReference) {
     if (mismatches > allowed) {
         const std::string kept = TWINESTEP_BINARY_DIR "/reference_scene_actual.png";
         std::error_code ignored;
-        std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, ignored);
-        ADD_FAILURE() << mismatches << " pixels differ from " << kReference << "; the drawing is kept in " << kept;
+        std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing,
+                                   ignored);
+        ADD_FAILURE() << mismatches << " pixels differ from " << kReference
+                      << "; the drawing is kept in " << kept;
     }
 }
 

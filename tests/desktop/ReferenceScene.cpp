@@ -73,7 +73,8 @@ bool addLabels(Node* root) {
     RefPtr<Label> title = Label::createWithTTF("Twinestep 日本語", kTestFont, 20);
     if (title) title->setColor(Color3B(255, 240, 120));
     bool ok = place(root, title, 160, 380);
-    RefPtr<Label> lines = Label::createWithTTF("左\nCentre 中央", kTestFont, 12, TextHAlignment::Center);
+    RefPtr<Label> lines =
+        Label::createWithTTF("左\nCentre 中央", kTestFont, 12, TextHAlignment::Center);
     if (lines) lines->setRotation(-10.f);
     ok = place(root, lines, 80, 340) && ok;
     RefPtr<Label> digits = Label::createWithBMFont("digits.fnt", "2024\n15", TextHAlignment::Right);
@@ -103,6 +104,29 @@ bool addProgress(Node* root) {
         dial->setScale(1.5f);
     }
     ok = place(root, dial, 250, 280) && ok;
+
+    // Over sheet frames: a bar rising from the bottom of the turned arrow, and a sweep over the
+    // trimmed frame (drawn only where its image is, inside a grey box of the full frame).
+    RefPtr<Sprite> arrow = Sprite::createWithSpriteFrameName("arrow.png");
+    RefPtr<ProgressTimer> rising = arrow ? ProgressTimer::create(arrow.get()) : nullptr;
+    if (rising) {
+        rising->setType(ProgressTimer::Type::Bar);
+        rising->setMidpoint(Vec2(0.5f, 0.f));
+        rising->setBarChangeRate(Vec2(0.f, 1.f));
+        rising->setPercentage(50.f);
+    }
+    ok = place(root, rising, 60, 60) && ok;
+    RefPtr<LayerColor> box = LayerColor::create(Color4B(120, 120, 120, 255), 48, 48);
+    ok = place(root, box, 116, 36) && ok;
+    RefPtr<Sprite> block = Sprite::createWithSpriteFrameName("trimmed.png");
+    RefPtr<ProgressTimer> sweep = block ? ProgressTimer::create(block.get()) : nullptr;
+    if (sweep) {
+        sweep->setType(ProgressTimer::Type::Radial);
+        sweep->setMidpoint(Vec2(0.75f, 0.5f));
+        sweep->setPercentage(40.f);
+        sweep->setScale(1.5f);
+    }
+    ok = place(root, sweep, 140, 60) && ok;
     return ok;
 }
 
@@ -117,7 +141,9 @@ bool addScrollView(Node* root) {
     for (int i = 0; i < 6; ++i) {
         RefPtr<Sprite> s = Sprite::create("checker.png");
         if (s) s->setScale(1.2f);
-        ok = place(container, s, 20.f + 32.f * static_cast<float>(i), 40.f * static_cast<float>(i) + 10.f) && ok;
+        ok = place(container, s, 20.f + 32.f * static_cast<float>(i),
+                   40.f * static_cast<float>(i) + 10.f) &&
+             ok;
     }
     scroll->setContentOffset(Vec2(0, -60));
     // The frame shows where the viewport is; drawn under the scroll view.
@@ -131,7 +157,8 @@ bool addScrollView(Node* root) {
 bool prepareReferenceAssets() {
     Director& director = Director::getInstance();
     director.setContentScaleFactor(2.f);
-    if (View* view = director.getView()) view->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
+    if (View* view = director.getView())
+        view->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
     FileUtils::getInstance().setSearchPaths({"images", "fonts", "sounds"});
     return SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
 }

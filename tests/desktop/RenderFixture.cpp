@@ -36,7 +36,8 @@ void RenderFixture::render() {
 Rgba RenderFixture::pixel(int x, int y) const {
     Uint8 p[4] = {0, 0, 0, 0};
     SDL_Rect rect{x, y, 1, 1};
-    if (SDL_RenderReadPixels(display->getRenderer(), &rect, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return {};
+    if (SDL_RenderReadPixels(display->getRenderer(), &rect, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+        return {};
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -47,8 +48,9 @@ Rgba RenderFixture::at(float x, float y) const {
 RefPtr<Texture> RenderFixture::solidTexture(int w, int h, const Rgba& c) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                               static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                             static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)));
     return Texture::createFromSurface(surface);
 }
 

@@ -19,7 +19,7 @@ struct Rgba {
 };
 
 class RenderFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 480;
 

@@ -35,7 +35,8 @@ TEST(ReplayScriptTest, ParsesEachCommandOfAGoodLine) {
         {"@8 screenshot shots/title#1.png", 8, ScriptAction::Screenshot, TouchPhase::Began, 0, 0, 0,
          "shots/title#1.png"},
         {"@100 quit\r", 100, ScriptAction::Quit, TouchPhase::Began, 0, 0, 0, ""},
-        {"@18446744073709551615 quit", UINT64_MAX, ScriptAction::Quit, TouchPhase::Began, 0, 0, 0, ""},
+        {"@18446744073709551615 quit", UINT64_MAX, ScriptAction::Quit, TouchPhase::Began, 0, 0, 0,
+         ""},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -141,12 +142,14 @@ TEST(ReplayScriptTest, BlankLinesAndCommentsAreSkippedAndLinesCounted) {
 }
 
 TEST(ReplayScriptTest, ATapReleasesTwoFramesLaterInFrameOrder) {
-    auto result = parseReplayScript("@10 tap 5 6\n@11 move 7 8 1\n@12 screenshot a.png\n@13 quit\n");
+    auto result =
+        parseReplayScript("@10 tap 5 6\n@11 move 7 8 1\n@12 screenshot a.png\n@13 quit\n");
     ASSERT_TRUE(result.ok()) << result.error;
     std::vector<std::pair<uint64_t, int>> order;  // frame, line
     for (const ScriptCommand& c : result.commands) order.emplace_back(c.frame, c.line);
     // The release at 12 comes before the screenshot line, which is later in the file.
-    EXPECT_EQ(order, (std::vector<std::pair<uint64_t, int>>{{10, 1}, {11, 2}, {12, 1}, {12, 3}, {13, 4}}));
+    EXPECT_EQ(order,
+              (std::vector<std::pair<uint64_t, int>>{{10, 1}, {11, 2}, {12, 1}, {12, 3}, {13, 4}}));
     EXPECT_EQ(result.commands[0].phase, TouchPhase::Began);
     EXPECT_EQ(result.commands[2].phase, TouchPhase::Ended);
     EXPECT_FLOAT_EQ(result.commands[2].point.x, 5.f);

@@ -29,7 +29,8 @@ bool loadPng(const std::string& path, Image& out) {
     out.height = rgba->h;
     out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4], static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return true;

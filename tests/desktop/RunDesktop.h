@@ -14,7 +14,9 @@ int runDesktopWith(const std::vector<std::string>& arguments, engine::Applicatio
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 bool loadPng(const std::string& path, Image& out);
 

@@ -33,10 +33,10 @@ TEST(RunnerOptionsTest, DefaultsAreAWindowedAndroidPhone) {
 }
 
 TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
-    auto result = parse({"--window", "480x800", "--headless", "--keep-running-unfocused", "--platform=ipad",
-                         "--data-dir", "/tmp/d", "--assets=/a", "--seed", "18446744073709551615",
-                         "--start-time=1700000000", "--frames", "0", "--script", "s.txt",
-                         "--screenshot-dir=shots"});
+    auto result = parse({"--window", "480x800", "--headless", "--keep-running-unfocused",
+                         "--platform=ipad", "--data-dir", "/tmp/d", "--assets=/a", "--seed",
+                         "18446744073709551615", "--start-time=1700000000", "--frames", "0",
+                         "--script", "s.txt", "--screenshot-dir=shots"});
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.windowWidth, 480);
@@ -55,10 +55,11 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(RunnerOptionsTest, EachPlatformName) {
-    const std::pair<const char*, engine::Platform> cases[] = {{"android", engine::Platform::Android},
-                                                              {"iphone", engine::Platform::IPhone},
-                                                              {"ipad", engine::Platform::IPad},
-                                                              {"other", engine::Platform::Other}};
+    const std::pair<const char*, engine::Platform> cases[] = {
+        {"android", engine::Platform::Android},
+        {"iphone", engine::Platform::IPhone},
+        {"ipad", engine::Platform::IPad},
+        {"other", engine::Platform::Other}};
     for (const auto& c : cases) {
         auto result = parse({"--platform", c.first});
         ASSERT_TRUE(result.ok()) << c.first;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +23,7 @@ using engine::TouchPhase;
 namespace {
 
 class RunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::getInstance().reset();
         desktop::clearHostCommandHooks();
@@ -40,8 +39,10 @@ protected:
     // A headless run of `script` with the fixture assets and a fresh data folder.
     int runScript(const std::string& script, std::vector<std::string> extra = {}) {
         desktoptest::writeFile(dir.file("script.txt"), script);
-        std::vector<std::string> args = {"--headless", "--assets", assets(), "--data-dir", dir.file("data"),
-                                         "--script", dir.file("script.txt"), "--screenshot-dir", dir.file("shots")};
+        std::vector<std::string> args = {
+            "--headless",           "--assets",         assets(),
+            "--data-dir",           dir.file("data"),   "--script",
+            dir.file("script.txt"), "--screenshot-dir", dir.file("shots")};
         args.insert(args.end(), extra.begin(), extra.end());
         return desktoptest::runDesktopWith(args, app);
     }
@@ -52,9 +53,9 @@ protected:
 
 TEST_F(RunnerTest, AHeadlessRunStepsTheFramesAskedForWithTheDefaults) {
     engine::LogCapture log(true);
-    int code = desktoptest::runDesktopWith({"--headless", "--frames", "30", "--assets", assets(), "--data-dir",
-                                            dir.file("data")},
-                                           app);
+    int code = desktoptest::runDesktopWith(
+        {"--headless", "--frames", "30", "--assets", assets(), "--data-dir", dir.file("data")},
+        app);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(app.journal, (std::vector<std::string>{"launch"}));
     EXPECT_EQ(app.framesUpdated, 30);
@@ -67,9 +68,10 @@ TEST_F(RunnerTest, AHeadlessRunStepsTheFramesAskedForWithTheDefaults) {
 }
 
 TEST_F(RunnerTest, WindowSizeAndPlatformComeFromTheOptions) {
-    int code = desktoptest::runDesktopWith({"--headless", "--frames", "1", "--window", "480x640", "--platform",
-                                            "iphone", "--assets", assets(), "--data-dir", dir.file("data")},
-                                           app);
+    int code = desktoptest::runDesktopWith(
+        {"--headless", "--frames", "1", "--window", "480x640", "--platform", "iphone", "--assets",
+         assets(), "--data-dir", dir.file("data")},
+        app);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(app.frameSizeSeen, engine::Size(480, 640));
     EXPECT_EQ(app.platformSeen, engine::Platform::IPhone);
@@ -87,7 +89,8 @@ TEST_F(RunnerTest, BackgroundStopsTheFramesAndForegroundRestartsThem) {
 
 TEST_F(RunnerTest, ARepeatedBackgroundCallsTheHookOnce) {
     engine::LogCapture log(true);
-    EXPECT_EQ(runScript("@5 background\n@6 background\n@7 foreground\n@8 foreground\n@9 quit\n"), 0);
+    EXPECT_EQ(runScript("@5 background\n@6 background\n@7 foreground\n@8 foreground\n@9 quit\n"),
+              0);
     EXPECT_EQ(app.journal, (std::vector<std::string>{"launch", "background", "foreground"}));
     EXPECT_TRUE(log.contains("already in the background"));
     EXPECT_TRUE(log.contains("already in the foreground"));
@@ -103,10 +106,11 @@ TEST_F(RunnerTest, ScriptTouchesArriveInTheFrameAfterTheirLine) {
         float x, y;
         uint64_t frame;
     };
-    const std::vector<Expected> expected = {{TouchPhase::Began, 0, 10, 20, 1},    {TouchPhase::Moved, 0, 30, 40, 2},
-                                            {TouchPhase::Ended, 0, 30, 40, 3},    {TouchPhase::Began, 0, 100, 200, 6},
-                                            {TouchPhase::Began, 3, 5, 5, 7},      {TouchPhase::Ended, 0, 100, 200, 8},
-                                            {TouchPhase::Cancelled, 3, 6, 6, 8}};
+    const std::vector<Expected> expected = {
+        {TouchPhase::Began, 0, 10, 20, 1},  {TouchPhase::Moved, 0, 30, 40, 2},
+        {TouchPhase::Ended, 0, 30, 40, 3},  {TouchPhase::Began, 0, 100, 200, 6},
+        {TouchPhase::Began, 3, 5, 5, 7},    {TouchPhase::Ended, 0, 100, 200, 8},
+        {TouchPhase::Cancelled, 3, 6, 6, 8}};
     ASSERT_EQ(app.touches.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -119,14 +123,15 @@ TEST_F(RunnerTest, ScriptTouchesArriveInTheFrameAfterTheirLine) {
 }
 
 TEST_F(RunnerTest, AFingerDownWhenTheAppLeavesIsCancelledAndCanGoDownAgain) {
-    EXPECT_EQ(runScript("@0 down 10 10\n@5 background\n@6 down 50 50\n@8 foreground\n@9 down 10 10\n"
-                        "@10 up 10 10\n@12 quit\n"),
-              0);
+    EXPECT_EQ(
+        runScript("@0 down 10 10\n@5 background\n@6 down 50 50\n@8 foreground\n@9 down 10 10\n"
+                  "@10 up 10 10\n@12 quit\n"),
+        0);
     std::vector<TouchPhase> phases;
     for (const auto& t : app.touches) phases.push_back(t.phase);
     // The touch made while away never arrives.
-    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled, TouchPhase::Began,
-                                               TouchPhase::Ended}));
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled,
+                                               TouchPhase::Began, TouchPhase::Ended}));
 }
 
 TEST_F(RunnerTest, HostCommandsRunTheirHooksAtTheirTickWithTheFixedClockAndSeed) {
@@ -162,11 +167,12 @@ TEST_F(RunnerTest, AHostCommandWithoutAHookStopsTheRunWithAnError) {
 
 TEST_F(RunnerTest, ScreenshotsAreWindowSizedPngsUnderTheScreenshotFolder) {
     engine::LogCapture log(true);
-    EXPECT_EQ(runScript("@1 screenshot first.png\n@2 screenshot sub/second.png\n@3 screenshot " + dir.file("abs.png") +
-                            "\n",
+    EXPECT_EQ(runScript("@1 screenshot first.png\n@2 screenshot sub/second.png\n@3 screenshot " +
+                            dir.file("abs.png") + "\n",
                         {"--window", "200x300"}),
               0);
-    for (const std::string& path : {dir.file("shots/first.png"), dir.file("shots/sub/second.png"), dir.file("abs.png")}) {
+    for (const std::string& path :
+         {dir.file("shots/first.png"), dir.file("shots/sub/second.png"), dir.file("abs.png")}) {
         desktoptest::Image image;
         ASSERT_TRUE(desktoptest::loadPng(path, image)) << path;
         EXPECT_EQ(image.width, 200);
@@ -197,11 +203,17 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
     };
     desktoptest::writeFile(dir.file("bad.txt"), "@0 down 1 1\n@1 hop 2 2\n");
     const Case cases[] = {
-        {"missing assets", {"--headless", "--frames", "1", "--assets", dir.file("nowhere")}, 1,
+        {"missing assets",
+         {"--headless", "--frames", "1", "--assets", dir.file("nowhere")},
+         1,
          "the asset folder"},
-        {"unreadable script", {"--headless", "--assets", assets(), "--script", dir.file("none.txt")}, 1,
+        {"unreadable script",
+         {"--headless", "--assets", assets(), "--script", dir.file("none.txt")},
+         1,
          "cannot read the script"},
-        {"malformed script", {"--headless", "--assets", assets(), "--script", dir.file("bad.txt")}, 1,
+        {"malformed script",
+         {"--headless", "--assets", assets(), "--script", dir.file("bad.txt")},
+         1,
          "line 2: unknown command \"hop\""},
         {"unknown option", {"--headless", "--fast"}, 2, "unknown option \"--fast\""},
         {"no end", {"--headless", "--assets", assets()}, 2, "needs --frames N or a --script"},
@@ -228,11 +240,14 @@ TEST_F(RunnerTest, AFailedLaunchEndsTheRun) {
 TEST_F(RunnerTest, AMissingFontFailsTheLaunchWithItsName) {
     desktoptest::TempDir noFonts;
     std::error_code error;
-    std::filesystem::copy(assets(), noFonts.path(), std::filesystem::copy_options::recursive, error);
+    std::filesystem::copy(assets(), noFonts.path(), std::filesystem::copy_options::recursive,
+                          error);
     ASSERT_FALSE(error) << error.message();
     ASSERT_TRUE(std::filesystem::remove(noFonts.file("fonts/test_font.ttf"), error));
     engine::LogCapture log(true);
-    EXPECT_EQ(desktoptest::runDesktopWith({"--headless", "--frames", "5", "--assets", noFonts.path()}, app), 1);
+    EXPECT_EQ(desktoptest::runDesktopWith(
+                  {"--headless", "--frames", "5", "--assets", noFonts.path()}, app),
+              1);
     EXPECT_TRUE(log.contains("font \"test_font.ttf\" not found"));
     EXPECT_TRUE(log.contains("the application did not launch"));
 }
@@ -245,10 +260,14 @@ TEST_F(RunnerTest, AWindowWithoutADisplayIsAClearError) {
     setenv("DISPLAY", ":987", 1);
     engine::LogCapture log(true);
     int code = desktoptest::runDesktopWith({"--frames", "5", "--assets", assets()}, app);
-    if (oldDriver.empty()) unsetenv("SDL_VIDEODRIVER");
-    else setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
-    if (oldDisplay.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", oldDisplay.c_str(), 1);
+    if (oldDriver.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+    if (oldDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", oldDisplay.c_str(), 1);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.contains("cannot open a window"));
     EXPECT_TRUE(log.contains("--headless runs without one"));
@@ -303,12 +322,13 @@ TEST_F(RunnerTest, AWindowedRunFollowsItsWindowsEvents) {
     });
     const int frames = 1 + 5 * kPollGap;
     int code = desktoptest::runDesktopWith(
-        {"--frames", std::to_string(frames), "--assets", assets(), "--data-dir", dir.file("data")}, app);
+        {"--frames", std::to_string(frames), "--assets", assets(), "--data-dir", dir.file("data")},
+        app);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(tick, frames);
+    EXPECT_EQ(tick, frames + 1);  // the hook also runs in the tick that ends the run
     EXPECT_EQ(title, "Runner test");
-    EXPECT_EQ(app.journal,
-              (std::vector<std::string>{"launch", "background", "foreground", "background", "foreground"}));
+    EXPECT_EQ(app.journal, (std::vector<std::string>{"launch", "background", "foreground",
+                                                     "background", "foreground"}));
     // The press, in design points, and its cancel when the focus went.
     ASSERT_EQ(app.touches.size(), 2u);
     EXPECT_EQ(app.touches[0].phase, TouchPhase::Began);
@@ -328,8 +348,9 @@ TEST_F(RunnerTest, KeepRunningUnfocusedIgnoresTheFocus) {
         if (SDL_Window* window = theWindow(); window && tick++ == 2)
             pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
     });
-    int code = desktoptest::runDesktopWith(
-        {"--frames", "6", "--keep-running-unfocused", "--assets", assets(), "--data-dir", dir.file("data")}, app);
+    int code = desktoptest::runDesktopWith({"--frames", "6", "--keep-running-unfocused", "--assets",
+                                            assets(), "--data-dir", dir.file("data")},
+                                           app);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(app.journal, (std::vector<std::string>{"launch"}));
     EXPECT_EQ(app.framesUpdated, 6);

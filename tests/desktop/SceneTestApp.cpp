@@ -35,7 +35,8 @@ bool SceneTestApp::applicationDidFinishLaunching() {
     auto record = [this](TouchPhase phase) {
         return [this, phase](const std::vector<Touch*>& batch) {
             for (Touch* t : batch)
-                touches.push_back({phase, t->getId(), t->getLocation(), Director::getInstance().getFrameCount()});
+                touches.push_back(
+                    {phase, t->getId(), t->getLocation(), Director::getInstance().getFrameCount()});
         };
     };
     listener->onTouchesBegan = record(TouchPhase::Began);

@@ -14,7 +14,7 @@
 namespace desktoptest {
 
 class SceneTestApp : public engine::Application {
-public:
+  public:
     struct TouchSeen {
         engine::TouchPhase phase;
         int id;
@@ -40,7 +40,7 @@ public:
     engine::Platform platformSeen = engine::Platform::Other;
     engine::Size visibleSizeSeen;
 
-private:
+  private:
     void note(const std::string& what);
 };
 

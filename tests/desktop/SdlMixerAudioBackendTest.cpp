@@ -1,8 +1,8 @@
 // Runs against SDL's dummy audio driver (the tests' environment sets SDL_AUDIODRIVER=dummy): a
 // real mixer mixing into a device that discards the sound.
-#include <gtest/gtest.h>
-
+#include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "FixtureAssets.h"
 #include "desktop/SdlMixerAudioBackend.h"
@@ -13,14 +13,19 @@ using desktop::SdlMixerAudioBackend;
 namespace {
 
 class SdlMixerAudioBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
+        // The mixer marks a paused channel with SDL's tick count, and a count of 0 reads as not
+        // paused: start SDL's clock before the assets are copied, which takes longer than 1 ms.
+        SDL_GetTicks();
         ASSERT_FALSE(desktoptest::fixtureAssetDir().empty());
         std::string error;
         mixer = SdlMixerAudioBackend::open(error);
         ASSERT_TRUE(mixer) << error;
     }
-    std::string sound(const std::string& name) { return desktoptest::fixtureAssetDir() + "/sounds/" + name; }
+    std::string sound(const std::string& name) {
+        return desktoptest::fixtureAssetDir() + "/sounds/" + name;
+    }
 
     std::unique_ptr<SdlMixerAudioBackend> mixer;
 };

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "FixtureAssets.h"
 #include "RenderFixture.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/TransitionFade.h"
-#include "FixtureAssets.h"
-#include "engine/FileUtils.h"
 
 using namespace engine;
 using desktoptest::Rgba;
@@ -19,7 +19,7 @@ using desktoptest::Rgba;
 namespace {
 
 class SdlRenderBackendTest : public desktoptest::RenderFixture {
-protected:
+  protected:
     RefPtr<Sprite> solidSprite(int w, int h, const Rgba& colour) {
         RefPtr<Texture> texture = solidTexture(w, h, colour);
         if (!texture) return nullptr;
@@ -74,13 +74,14 @@ TEST_F(SdlRenderBackendTest, NestedRotatedAndStretchedQuadsLandOnTheirExactCorne
     int inside = 0, outside = 0;
     for (int y = 4; y < kHeight; y += 6) {
         for (int x = 4; x < kWidth; x += 6) {
-            Vec2 local = toChild.apply(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f));
+            Vec2 local = toChild.apply(
+                Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f));
             // Points within a pixel and a half of an edge may go either way.
             const float margin = 1.5f;
-            bool clearlyIn = local.x > margin && local.x < size.width - margin && local.y > margin &&
-                             local.y < size.height - margin;
-            bool clearlyOut = local.x < -margin || local.x > size.width + margin || local.y < -margin ||
-                              local.y > size.height + margin;
+            bool clearlyIn = local.x > margin && local.x < size.width - margin &&
+                             local.y > margin && local.y < size.height - margin;
+            bool clearlyOut = local.x < -margin || local.x > size.width + margin ||
+                              local.y < -margin || local.y > size.height + margin;
             if (!clearlyIn && !clearlyOut) continue;
             Rgba p = pixel(x, y);
             if (clearlyIn) {

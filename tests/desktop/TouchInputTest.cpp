@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -22,7 +21,7 @@ struct Seen {
 
 // A 360 x 640 pixel view of the 320-point-wide design: 1.125 pixels per point.
 class TouchInputTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         view = RefPtr<View>(new View("touch", Size(360, 640)));
@@ -38,7 +37,8 @@ protected:
         listener->onTouchesMoved = record(TouchPhase::Moved);
         listener->onTouchesEnded = record(TouchPhase::Ended);
         listener->onTouchesCancelled = record(TouchPhase::Cancelled);
-        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, scene.get());
+        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                       scene.get());
     }
 
     void feed(const SDL_Event& event, Size windowSize = Size(360, 640)) {
@@ -46,7 +46,8 @@ protected:
         step();
     }
 
-    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                                 Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         e.button.button = button;
@@ -63,7 +64,8 @@ protected:
         e.motion.which = which;
         return e;
     }
-    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y,
+                            SDL_TouchID device = 7) {
         SDL_Event e{};
         e.type = type;
         e.tfinger.touchId = device;
@@ -138,7 +140,8 @@ TEST_F(TouchInputTest, CancelAllCancelsEveryFingerWhereItLastWas) {
     seen.clear();
     input.cancelAll();
     step();
-    expectSeen({{TouchPhase::Cancelled, 0, {32.f, 0.f}}, {TouchPhase::Cancelled, 1, {160.f, 284.444f}}});
+    expectSeen(
+        {{TouchPhase::Cancelled, 0, {32.f, 0.f}}, {TouchPhase::Cancelled, 1, {160.f, 284.444f}}});
     // The cancelled fingers lifting later are not news.
     seen.clear();
     feed(mouseButton(SDL_MOUSEBUTTONUP, 0, 0));

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -21,8 +20,14 @@ TEST(WindowActivityTest, BackgroundFollowsWhatTheWindowWentThrough) {
     const Case cases[] = {
         {"fresh window", false, {}, false},
         {"minimised", false, {SDL_WINDOWEVENT_MINIMIZED}, true},
-        {"minimised then restored", false, {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
-        {"minimised then maximised", false, {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, false},
+        {"minimised then restored",
+         false,
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         false},
+        {"minimised then maximised",
+         false,
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
+         false},
         {"hidden", false, {SDL_WINDOWEVENT_HIDDEN}, true},
         {"hidden then shown", false, {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, false},
         {"focus lost", false, {SDL_WINDOWEVENT_FOCUS_LOST}, true},
@@ -38,7 +43,10 @@ TEST(WindowActivityTest, BackgroundFollowsWhatTheWindowWentThrough) {
          false,
          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED},
          true},
-        {"moved and resized", false, {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED}, false},
+        {"moved and resized",
+         false,
+         {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED},
+         false},
     };
     for (const Case& c : cases) {
         WindowActivity activity(c.keepRunningUnfocused);

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class FrameLoopTouchTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto listener = TouchListenerOneByOne::create();
@@ -20,11 +20,14 @@ protected:
             journal.push_back("began" + std::to_string(t->getId()));
             return true;
         };
-        listener->onTouchEnded = [this](Touch* t) { journal.push_back("ended" + std::to_string(t->getId())); };
+        listener->onTouchEnded = [this](Touch* t) {
+            journal.push_back("ended" + std::to_string(t->getId()));
+        };
         listener->onTouchCancelled = [this](Touch* t) {
             journal.push_back("cancelled" + std::to_string(t->getId()));
         };
-        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, scene.get());
+        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                       scene.get());
     }
     std::vector<std::string> journal;
 };

@@ -17,7 +17,7 @@ using desktop::JavaHost;
 // The skin pop-ups as a run opens them: from the help layer's skin button, over the game scene.
 class GameSkinTest : public fronttest::FrontFixture {
   protected:
-    static constexpr int kStage = 6;
+    static constexpr int kStage = 1;  // a bars stage
 
     void SetUp() override {
         FrontFixture::SetUp();
