@@ -77,6 +77,12 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
     bestScore = PrivateUserDefault::getBestScoreWithStage(stageId);
     reviveCount = 0;
     skinColorId = PrivateUserDefault::getCurrentSkin(stageId);
+    if (skinColorId < 0 || skinColorId >= kSkinCount) {
+        // Every layer of the run indexes its colour tables by this id.
+        engine::log("GameScene: stage %d has skin %d stored, which does not exist; skin 0 is used",
+                    stageId, skinColorId);
+        skinColorId = 0;
+    }
 
     RefPtr<GameLayer> game = GameLayer::create(this);
     if (!game) return false;

@@ -6,7 +6,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
-#include "game/RunPauseDelegate.h"
 
 namespace {
 constexpr const char* kRopeFrame = "main_rope.png";
@@ -151,6 +150,8 @@ void StageLayer::update(float) {
     if (isGameEnd) return;
     if (isRunPaused()) return;
     updatePlayer();
+    // A head that left the screen ends the frame: no obstacle may score or strike a dead player.
+    if (isGameEnd) return;
     updateRope();
     updateObstacles();
 }
@@ -279,8 +280,17 @@ void StageLayer::paintWithSkin(engine::Node* node) {
     if (isRainbow) node->runAction(createRainbowAnimation());
 }
 
-bool StageLayer::isRunPaused() const {
+void StageLayer::onEnter() {
+    engine::Layer::onEnter();
     engine::Node* parent = getParent();
-    auto* run = dynamic_cast<RunPauseDelegate*>(parent ? parent->getParent() : nullptr);
-    return run && run->getIsPause();
+    runPause = dynamic_cast<RunPauseDelegate*>(parent ? parent->getParent() : nullptr);
+}
+
+void StageLayer::onExit() {
+    runPause = nullptr;
+    engine::Layer::onExit();
+}
+
+bool StageLayer::isRunPaused() const {
+    return runPause && runPause->getIsPause();
 }

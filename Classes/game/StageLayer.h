@@ -14,7 +14,8 @@
 //   - initVariables(): calls this one first, then sets its own fields;
 //   - updateObstacles(): its per-frame obstacle work (bars, road, enemies, scoring). The shared
 //     frame is fixed here: nothing while the run has ended or the game scene reports a pause,
-//     otherwise updatePlayer(), updateRope(), updateObstacles(), in that order;
+//     otherwise updatePlayer(), updateRope(), updateObstacles(), in that order; when the head
+//     leaves the screen in updatePlayer, the frame ends there;
 //   - optionally gameStart, gameEnd (test its answer: false means the death was refused),
 //     updatePlayer (call this one first) and timeRestart (call this one first).
 // Obstacles end the run through the virtual gameEnd(false).
@@ -30,6 +31,7 @@
 #include "engine/Sprite.h"
 #include "game/RingQueue.h"
 #include "game/RopeData.h"
+#include "game/RunPauseDelegate.h"
 #include "game/StageDelegate.h"
 
 class StageLayer : public engine::Layer {
@@ -70,6 +72,8 @@ class StageLayer : public engine::Layer {
 
     // Shared frame order; see the header comment.
     void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
 
     // Goal and best lines, shown and hidden on the game scene's behalf. Showing shows the line
     // (when lines are drawn) and its marker; hiding the goal line bursts stars from the head and
@@ -135,7 +139,7 @@ class StageLayer : public engine::Layer {
     void awardPoint();
     // Colours an obstacle like the rope and, for the rainbow skin, gives it its own animation.
     void paintWithSkin(engine::Node* node);
-    // The game scene reports that the run is paused.
+    // The game scene (the grandparent, when it is a RunPauseDelegate) reports a paused run.
     bool isRunPaused() const;
 
     engine::Size winSize;
@@ -181,4 +185,6 @@ class StageLayer : public engine::Layer {
     engine::Sprite* bestMarker = nullptr;
     // Dead, with the poses saved, until gameRestart brings the player back.
     bool isAwaitingRevival = false;
+    // The game scene above the game layer, found when the layer enters the screen.
+    RunPauseDelegate* runPause = nullptr;
 };

@@ -138,6 +138,7 @@ void Stage1Layer::updateBar() {
     if (!delegate) return;
     const int score = delegate->getScore();
     const float headX = player->getPositionX();
+    const engine::Rect headBox = player->getBoundingBox();
     for (size_t i = 0; i < bars.size(); ++i) {
         engine::Sprite* bar = bars[i];
         if (headX - bar->getPositionX() > winSize.width * kMoveAheadRatio) {
@@ -156,10 +157,11 @@ void Stage1Layer::updateBar() {
                 bar->setColor(ropeColor);
             }
         }
+        const engine::Rect barBox = bar->getBoundingBox();
 
         if (i % 2 == 0) {
             const float left = bar->getPositionX();
-            const float right = bar->getBoundingBox().getMaxX();
+            const float right = barBox.getMaxX();
             if (headX > right && isPassing) {
                 isPassing = false;
             } else if (headX > left && headX < right && !isPassing) {
@@ -174,6 +176,6 @@ void Stage1Layer::updateBar() {
             }
         }
 
-        if (player->getBoundingBox().intersectsRect(bar->getBoundingBox())) gameEnd(false);
+        if (headBox.intersectsRect(barBox)) gameEnd(false);
     }
 }

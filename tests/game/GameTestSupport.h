@@ -3,75 +3,23 @@
 // stage layer frame by frame under a stand-in game layer.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/SettingsStore.h"
-#include "engine/SpriteFrameCache.h"
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
 #include "stages/Stage1Layer.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
+#include "support/PlayFrames.h"
 
 namespace gametest {
 
-// Stand-ins for the play frames, at the point sizes of the real art (content scale 2).
-struct FrameSize {
-    const char* name;
-    float width;
-    float height;
-};
-constexpr FrameSize kPlayFrames[] = {
-    {"main_rope.png", 10, 10},        {"main_enemy_stage_1.png", 36, 480},
-    {"main_effect_star.png", 20, 20}, {"main_effect_broken.png", 6, 14},
-    {"main_mark_line.png", 3, 768},   {"main_mark_line_broken.png", 3, 768},
-    {"main_mark_best.png", 52, 30},
-};
-constexpr float kContentScale = 2.f;
-
 inline void installPlayFrames() {
-    engine::Director::getInstance().setContentScaleFactor(kContentScale);
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    for (const FrameSize& frame : kPlayFrames) {
-        if (cache.hasSpriteFrame(frame.name)) continue;
-        const int w = static_cast<int>(frame.width * kContentScale);
-        const int h = static_cast<int>(frame.height * kContentScale);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, 0xffffffff);
-        engine::RefPtr<engine::Texture> texture = engine::Texture::createFromSurface(surface);
-        cache.addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, w, h), false,
-                                                         engine::Vec2(), engine::Size(w, h)),
-                             frame.name);
-    }
+    ASSERT_TRUE(testsupport::loadPlayFrames());
 }
-
-// A fresh settings store in a folder of its own, removed afterwards.
-class ScratchSettings {
-  public:
-    ScratchSettings() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "twinestep-game-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::SettingsStore::setDataDir(dir_);
-    }
-    ~ScratchSettings() {
-        engine::SettingsStore::setDataDir(std::string());
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
-
-  private:
-    std::string dir_;
-};
 
 class RecordingStageDelegate : public StageDelegate {
   public:
@@ -127,20 +75,14 @@ inline int countPlayed(const std::string& file) {
     return count;
 }
 
-// A stage layer under a stand-in game layer, in the running scene, with a seeded random source.
-class StageFixture : public testsupport::EngineFixture {
+// A stage layer under a stand-in game layer, in the running scene of a clean game.
+class StageFixture : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         installPlayFrames();
-        engine::seedRandom(20240611);
-        engine::AudioEngine::getInstance().clearCalls();
         gameLayer = engine::Node::create();
         scene->addChild(gameLayer.get(), 1, 1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::resetRandomSource();
     }
 
     template <class Layer = OpenStageLayer>
@@ -152,7 +94,6 @@ class StageFixture : public testsupport::EngineFixture {
         return layer.get();
     }
 
-    ScratchSettings settings;
     RecordingStageDelegate delegate;
     engine::RefPtr<engine::Node> gameLayer;
 };

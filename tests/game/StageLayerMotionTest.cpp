@@ -6,6 +6,7 @@
 #include "GameConstants.h"
 #include "GameTestSupport.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "game/RunPauseDelegate.h"
 #include "support/StageBot.h"
 

@@ -177,6 +177,17 @@ TEST_F(HelpLayerTest, ARunAfterASkinChangeStartsOverFromTheHelpLayer) {
     EXPECT_THAT(host, ::testing::Not(::testing::Contains("host: showAdSplash(1)")));
 }
 
+TEST_F(HelpLayerTest, AStoredSkinThatDoesNotExistPlaysInSkinZero) {
+    useStages({{1, 1, 10, 1}});
+    for (int stored : {-3, 10, 42}) {
+        PrivateUserDefault::setCurrentSkin(1, stored);
+        logs->clear();
+        ASSERT_NE(startStage(1), nullptr);
+        EXPECT_EQ(game()->getSkinColorId(), 0) << stored;
+        EXPECT_TRUE(logs->contains("which does not exist; skin 0 is used")) << stored;
+    }
+}
+
 struct SkinRequest {
     int stageId;
     int skinId;

@@ -181,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{10, 5, {"目指せスコア\n10", "自己ベスト\n5"}},
                       MessageCase{10, 0, {"目指せスコア\n10"}},
                       MessageCase{10, 10, {"目指せスコア\n10"}},
-                      MessageCase{10, 12, {"目指せスコア\n10"}}));
+                      MessageCase{10, 12, {"目指せスコア\n10"}}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) {
+        return "Target" + std::to_string(info.param.target) + "Best" +
+               std::to_string(info.param.best);
+    });
 
 TEST_F(PointsTest, TheStartMessageAppearsAfterAThirdOfASecondAndLastsTwoSeconds) {
     useStages({{1, 1, 10, 1}});

@@ -176,7 +176,11 @@ TEST_P(EndingStatusTest, FollowsTheScoreAndTheBest) {
 INSTANTIATE_TEST_SUITE_P(Runs, EndingStatusTest,
                          ::testing::Values(StatusCase{40, 25, 1}, StatusCase{40, 24, 0},
                                            StatusCase{40, 5, 0}, StatusCase{40, 4, 2},
-                                           StatusCase{40, 0, 2}, StatusCase{3, 4, 1}));
+                                           StatusCase{40, 0, 2}, StatusCase{3, 4, 1}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) {
+                             return "Best" + std::to_string(info.param.best) + "Score" +
+                                    std::to_string(info.param.points);
+                         });
 
 TEST_F(ProgressTest, TheTotalScoreAchievementReportsTheHighestThresholdReached) {
     PrivateUserDefault::setTotalScore(195);

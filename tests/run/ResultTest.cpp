@@ -245,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{1, 30, 5, -1}, PromptCase{2, 2, 6, SplashLayer::Ranking},
                       PromptCase{2, 2, 7, -1}, PromptCase{3, 10, 7, SplashLayer::Review},
                       PromptCase{4, 10, 0, -1}, PromptCase{-1, 10, 0, -1},
-                      PromptCase{0, 10, 4294967295u, SplashLayer::Tweet}));
+                      PromptCase{0, 10, 4294967295u, SplashLayer::Tweet}),
+    [](const ::testing::TestParamInfo<PromptCase>& info) {
+        const PromptCase& c = info.param;
+        return "Status" + std::string(c.status < 0 ? "Minus" : "") +
+               std::to_string(c.status < 0 ? -c.status : c.status) + "Score" +
+               std::to_string(c.score) + "Draw" + std::to_string(c.draw);
+    });
 
 TEST(ShareTextTest, NamesTheStoreTitleTwiceTheStageTheScoreAndTheStorePage) {
     EXPECT_EQ(EndingLayer::shareText(engine::Platform::Android, 3, 12),

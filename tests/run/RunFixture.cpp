@@ -49,7 +49,9 @@ std::string makeTempDir(const char* what) {
     return pattern;
 }
 
-bool startHost() {
+}  // namespace
+
+bool startDesktopHost() {
     static const bool started = [] {
         desktop::JavaHostOptions options;
         options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
@@ -58,6 +60,28 @@ bool startHost() {
     }();
     return started;
 }
+
+bool stage1WantsFinger(const Stage1Layer& mechanic, bool intoBar) {
+    const engine::Vec2 head = mechanic.getPlayer()->getPosition();
+    // The nearest upper bar whose far edge the head has not yet passed.
+    const engine::Sprite* upper = nullptr;
+    const std::vector<engine::Sprite*>& bars = mechanic.getBars();
+    for (size_t i = 0; i + 1 < bars.size(); i += 2) {
+        const engine::Rect box = bars[i]->getBoundingBox();
+        if (box.getMaxX() + 4.f < head.x) continue;
+        if (!upper || box.getMinX() < upper->getBoundingBox().getMinX()) upper = bars[i];
+    }
+    const float height = engine::Director::getInstance().getVisibleSize().height;
+    float target = height / 2.f;
+    if (upper) {
+        const float barBottom = upper->getBoundingBox().getMinY();
+        target = intoBar ? barBottom + 15.f : barBottom - mechanic.getBarGap() / 2.f;
+    }
+    const float wantedSpeed = std::clamp((target - head.y) * 0.06f, -2.5f, 2.5f);
+    return mechanic.getSpeedY() < wantedSpeed;
+}
+
+namespace {
 
 std::string stageTablePlist(const std::vector<StageData>& rows) {
     std::string xml =
@@ -116,7 +140,7 @@ void RunFixture::SetUp() {
         ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
     PrivateUserDefault::setStageUnlocked(1, true);
 
-    ASSERT_TRUE(startHost()) << "the desktop Java host is needed (a JDK and the host jar)";
+    ASSERT_TRUE(startDesktopHost()) << "the desktop Java host is needed (a JDK and the host jar)";
     desktop::JavaHost::reset();
     desktop::JavaHost::setRecording(true);
     VideoAdUtil_Android::getStaticInstance().share();
@@ -241,30 +265,12 @@ int RunFixture::stepUntil(const std::function<bool()>& done, int limit) {
 
 void RunFixture::steerStage1(bool intoBar) {
     auto* mechanic = dynamic_cast<Stage1Layer*>(stage());
-    if (!mechanic || !mechanic->getPlayer()) {
-        step();
-        return;
-    }
-    const engine::Vec2 head = mechanic->getPlayer()->getPosition();
-    // The nearest upper bar whose far edge the head has not yet passed.
-    const engine::Sprite* upper = nullptr;
-    const std::vector<engine::Sprite*>& bars = mechanic->getBars();
-    for (size_t i = 0; i + 1 < bars.size(); i += 2) {
-        const engine::Rect box = bars[i]->getBoundingBox();
-        if (box.getMaxX() + 4.f < head.x) continue;
-        if (!upper || box.getMinX() < upper->getBoundingBox().getMinX()) upper = bars[i];
-    }
-    const float height = engine::Director::getInstance().getVisibleSize().height;
-    float target = height / 2.f;
-    if (upper) {
-        const float barBottom = upper->getBoundingBox().getMinY();
-        target = intoBar ? barBottom + 15.f : barBottom - mechanic->getBarGap() / 2.f;
-    }
-    const float wantedSpeed = std::clamp((target - head.y) * 0.06f, -2.5f, 2.5f);
-    const bool climb = mechanic->getSpeedY() < wantedSpeed;
-    if (climb != fingerDown) {
-        touch(climb ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(), 7);
-        fingerDown = climb;
+    if (mechanic && mechanic->getPlayer()) {
+        const bool climb = stage1WantsFinger(*mechanic, intoBar);
+        if (climb != fingerDown) {
+            touch(climb ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(), 7);
+            fingerDown = climb;
+        }
     }
     step();
 }

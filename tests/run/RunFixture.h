@@ -20,8 +20,15 @@
 
 class GameLayer;
 class StageLayer;
+class Stage1Layer;
 
 namespace runtest {
+
+// Starts the desktop Java host once per process (calls recorded, videos ending only when told).
+bool startDesktopHost();
+// Whether a finger should be down this frame to fly stage 1 through the openings of its bars (or,
+// with `intoBar`, into the next upper bar).
+bool stage1WantsFinger(const ::Stage1Layer& stage, bool intoBar);
 
 class RunFixture : public ::testing::Test {
   protected:
