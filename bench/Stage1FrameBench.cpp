@@ -97,7 +97,7 @@ class Course {
         engine::LogCapture quiet(true);
         engine::Director& director = engine::Director::getInstance();
         director.reset();
-        testsupport::installPlayFrames();
+        testsupport::loadPlayFrames();
         root = engine::Scene::create();
         director.runWithScene(root.get());
         gameScene = RefPtr<BenchScene>(new BenchScene());

@@ -53,19 +53,14 @@ class SceneStandIn : public Layer,
     GameLayer* gameLayer = nullptr;
 };
 
-class GameLayerTest : public testsupport::EngineFixture {
+class GameLayerTest : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         gametest::installPlayFrames();
-        seedRandom(7);
         gameScene = RefPtr<SceneStandIn>(new SceneStandIn());
         gameScene->init();
         scene->addChild(gameScene.get(), 0, 2);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRandomSource();
     }
 
     GameLayer* buildGameLayer(int type, int skinId) {
@@ -82,7 +77,6 @@ class GameLayerTest : public testsupport::EngineFixture {
         return layer.get();
     }
 
-    gametest::ScratchSettings settings;
     RefPtr<SceneStandIn> gameScene;
 };
 

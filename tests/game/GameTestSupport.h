@@ -9,31 +9,17 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/SettingsStore.h"
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
 #include "stages/Stage1Layer.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/PlayFrames.h"
-#include "support/ScratchDir.h"
 
 namespace gametest {
 
 inline void installPlayFrames() {
-    ASSERT_TRUE(testsupport::installPlayFrames());
+    ASSERT_TRUE(testsupport::loadPlayFrames());
 }
-
-// A fresh settings store in a folder of its own, removed afterwards.
-class ScratchSettings {
-  public:
-    ScratchSettings() { engine::SettingsStore::setDataDir(dir_.path()); }
-    ~ScratchSettings() { engine::SettingsStore::setDataDir(""); }
-
-  private:
-    testsupport::ScratchDir dir_;
-};
 
 class RecordingStageDelegate : public StageDelegate {
   public:
@@ -89,20 +75,14 @@ inline int countPlayed(const std::string& file) {
     return count;
 }
 
-// A stage layer under a stand-in game layer, in the running scene, with a seeded random source.
-class StageFixture : public testsupport::EngineFixture {
+// A stage layer under a stand-in game layer, in the running scene of a clean game.
+class StageFixture : public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         installPlayFrames();
-        engine::seedRandom(20240611);
-        engine::AudioEngine::getInstance().clearCalls();
         gameLayer = engine::Node::create();
         scene->addChild(gameLayer.get(), 1, 1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::resetRandomSource();
     }
 
     template <class Layer = OpenStageLayer>
@@ -114,7 +94,6 @@ class StageFixture : public testsupport::EngineFixture {
         return layer.get();
     }
 
-    ScratchSettings settings;
     RecordingStageDelegate delegate;
     engine::RefPtr<engine::Node> gameLayer;
 };

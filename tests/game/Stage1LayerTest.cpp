@@ -127,33 +127,41 @@ TEST_F(Stage1LayerTest, APairScoresOnceWhenTheHeadPassesTheUpperBarsCentre) {
 
 struct TouchCase {
     const char* name;
-    // The head ends the frame at (82, 240), its box [77, 87] x [235, 245].
-    Vec2 lowerBar;
+    // Where the lower bar's top edge and left edge go; an edge not given leaves the bar centred
+    // on the head in that direction. The head ends the frame at (82, 240), its box
+    // [77, 87] x [235, 245].
+    bool placeTop;
+    float top;
+    bool placeLeft;
+    float left;
     bool ends;
 };
 
 class Stage1TouchTest : public Stage1LayerTest, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(Stage1TouchTest, BoxesCollideWhenTheyOnlyShareAnEdge) {
+    const TouchCase& c = GetParam();
     OpenStage1Layer* stage = build<OpenStage1Layer>();
     stage->gameStart();
     stage->speedY = 0.1f;  // level this frame
-    stage->bars[0]->setPosition(GetParam().lowerBar.x, 2000.f);
-    stage->bars[1]->setPosition(GetParam().lowerBar);
+    const Size bar = stage->bars[1]->getContentSize();
+    const Vec2 lower(c.placeLeft ? c.left + bar.width / 2 : 82.f,
+                     c.placeTop ? c.top - bar.height / 2 : 240.f);
+    stage->bars[0]->setPosition(lower.x, 3000.f);
+    stage->bars[1]->setPosition(lower);
     step(1);
     ASSERT_EQ(stage->getPlayer()->getPosition(), Vec2(82, 240));
-    EXPECT_EQ(stage->getIsGameEnd(), GetParam().ends);
-    EXPECT_EQ(delegate.endGames, GetParam().ends ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(stage->getIsGameEnd(), c.ends);
+    EXPECT_EQ(delegate.endGames, c.ends ? std::vector<bool>{true} : std::vector<bool>{});
 }
 
-// The lower bar is 36 x 480 around its position.
 INSTANTIATE_TEST_SUITE_P(
     Edges, Stage1TouchTest,
-    ::testing::Values(TouchCase{"TopEdgeOnTheHeadsBottom", {82.f, 235.f - 240.f}, true},
-                      TouchCase{"TopEdgeJustBelow", {82.f, 234.5f - 240.f}, false},
-                      TouchCase{"LeftEdgeOnTheHeadsRight", {87.f + 18.f, 240.f}, true},
-                      TouchCase{"LeftEdgeJustBeyond", {87.5f + 18.f, 240.f}, false},
-                      TouchCase{"CornerOnCorner", {87.f + 18.f, 235.f - 240.f}, true}),
+    ::testing::Values(TouchCase{"TopEdgeOnTheHeadsBottom", true, 235.f, false, 0.f, true},
+                      TouchCase{"TopEdgeJustBelow", true, 234.5f, false, 0.f, false},
+                      TouchCase{"LeftEdgeOnTheHeadsRight", false, 0.f, true, 87.f, true},
+                      TouchCase{"LeftEdgeJustBeyond", false, 0.f, true, 87.5f, false},
+                      TouchCase{"CornerOnCorner", true, 235.f, true, 87.f, true}),
     [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Stage1LayerTest, AHeadLeavingTheScreenScoresNothingInThatFrame) {
