@@ -16,6 +16,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 
 namespace engine {
 namespace {
@@ -86,32 +87,6 @@ bool lacksDatabaseHeader(const std::string& path) {
 bool isCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool parseWhole(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-    out = n;
-    return true;
-}
-
-bool parseReal(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    out = d;
-    return true;
-}
-
-// A double beyond float's range becomes an infinity instead of an undefined conversion.
-float narrowToFloat(double d) {
-    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
 }
 
 std::string formatInt(int64_t v) {
@@ -370,7 +345,7 @@ bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
     if (*text == "true") return true;
     if (*text == "false") return false;
     double d = 0.0;
-    return parseReal(*text, d) ? d != 0.0 : defaultValue;
+    return parseRealNumber(*text, d) ? d != 0.0 : defaultValue;
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -378,8 +353,8 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     if (!text) return defaultValue;
     int64_t n = 0;
     double d = 0.0;
-    if (!parseWhole(*text, n)) {
-        if (!parseReal(*text, d) || std::isnan(d)) return defaultValue;
+    if (!parseWholeNumber(*text, n)) {
+        if (!parseRealNumber(*text, d) || std::isnan(d)) return defaultValue;
         d = std::trunc(d);
         if (d >= static_cast<double>(std::numeric_limits<int>::max()))
             return std::numeric_limits<int>::max();
@@ -395,7 +370,7 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
 float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
     const std::string* text = find(key);
     double d = 0.0;
-    if (!text || !parseReal(*text, d)) return defaultValue;
+    if (!text || !parseRealNumber(*text, d)) return defaultValue;
     return narrowToFloat(d);
 }
 
@@ -457,13 +432,13 @@ bool SettingsStore::writePending(const std::string* failedKey) {
                 break;
             case Kind::Int: {
                 int64_t n = 0;
-                parseWhole(value.text, n);
+                parseWholeNumber(value.text, n);
                 sqlite3_bind_int64(upsert_, 2, n);
                 break;
             }
             case Kind::Float: {
                 double d = 0.0;
-                parseReal(value.text, d);
+                parseRealNumber(value.text, d);
                 sqlite3_bind_double(upsert_, 2, d);
                 break;
             }
