@@ -9,9 +9,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "game/GameScene.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "screens/TitleScene.h"
 
 namespace {
 
@@ -21,6 +23,17 @@ constexpr float kArtPixelsAlongHeightPortrait = 960.f, kArtPixelsAlongHeightLand
 const std::vector<std::string> kSearchPaths = {"data", "fonts", "images", "sounds"};
 const char* const kPreloadedEffects[] = {"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav", "SE_Star.mp3"};
 const char* const kSpriteSheets[] = {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"};
+
+// The game scene of the running scene (its direct child with the game scene's tag), or null.
+GameScene* runningGameScene() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    return dynamic_cast<GameScene*>(scene->getChildByTag(GameApp::kGameSceneTag));
+}
+
+// A run that has started and is not over: playing, clearing, paused, or waiting behind the help
+// layer after a revive.
+bool isRunUnderway(GameScene* game) { return game && game->getIsGameStart() && !game->getIsGameOver(); }
 
 }  // namespace
 
@@ -63,12 +76,25 @@ bool GameApp::applicationDidFinishLaunching() {
     StageManager::getInstance();
     AdInterstitialUtil::getInstance()->recordLaunchTime();
 
-    director.runWithScene(engine::Scene::create().get());
+    engine::RefPtr<engine::Scene> title = TitleScene::sceneWithStartingUp(true);
+    if (!title) {
+        // Without its pictures the title cannot be shown; an empty screen keeps the app alive.
+        engine::log("GameApp: the title scene could not be built");
+        title = engine::Scene::create();
+    }
+    director.runWithScene(title.get());
     return true;
 }
 
 void GameApp::applicationDidEnterBackground() {
     engine::Director& director = engine::Director::getInstance();
+    if (GameScene* game = runningGameScene()) {
+        if (isRunUnderway(game)) {
+            game->pauseGame();
+        } else if (game->getIsGameOver()) {
+            game->closeSplashLayer();
+        }
+    }
     director.pause();
     AdInterstitialUtil::getInstance()->recordHideTime();
     PrivateUserDefault::setIsPauseInBG(true);
@@ -77,7 +103,12 @@ void GameApp::applicationDidEnterBackground() {
 
 void GameApp::applicationWillEnterForeground() {
     engine::Director& director = engine::Director::getInstance();
-    director.resume();
+    // A run that was underway stays frozen behind its pause layer until the player leaves it.
+    if (isRunUnderway(runningGameScene())) {
+        director.pause();
+    } else {
+        director.resume();
+    }
     AdInterstitialUtil::getInstance()->showAdSplashBack();
     director.startAnimation();
 }

@@ -106,6 +106,22 @@ void Director::stepFrame() {
     if (pendingScene_) setNextScene();
 }
 
+void Director::stopAnimation() {
+    animating_ = false;
+    queue_.clear();
+    cancelAllTouches();
+}
+
+void Director::cancelAllTouches() {
+    if (touches_.empty()) return;
+    std::vector<RefPtr<Touch>> down;
+    down.swap(touches_);
+    std::vector<Touch*> batch;
+    batch.reserve(down.size());
+    for (const RefPtr<Touch>& touch : down) batch.push_back(touch.get());
+    dispatcher_.dispatch(TouchPhase::Cancelled, batch);
+}
+
 void Director::queueTouch(TouchPhase phase, int id, const Vec2& location) {
     if (!animating_) return;
     queue_.push_back(QueuedTouch{phase, id, location});

@@ -54,7 +54,9 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    void stopAnimation() { animating_ = false; }
+    // Stopping cancels every finger that is down (see cancelAllTouches): while stopped no touch
+    // arrives, so those fingers could never be seen to lift.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
@@ -70,6 +72,9 @@ public:
     // frame loop is stopped.
     void queueTouch(TouchPhase phase, int id, const Vec2& location);
     size_t getActiveTouchCount() const { return touches_.size(); }
+    // Delivers a cancel for every finger that is down, now, and forgets them (the window lost
+    // focus, the app went to the background).
+    void cancelAllTouches();
 
     // ---- Platform ----
     Platform getPlatform() const { return platform_; }

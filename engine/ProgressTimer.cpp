@@ -22,6 +22,45 @@ Vec2 rayExit(const Vec2& centre, float angle) {
     return Vec2(std::clamp(centre.x + dir.x * best, 0.f, 1.f), std::clamp(centre.y + dir.y * best, 0.f, 1.f));
 }
 
+// A convex polygon cut to a rectangle (one pass per edge); answers the count of points.
+constexpr int kMaxClippedPoints = 8;
+int clipToRect(const Vec2* in, int count, const Rect& rect, Vec2* out) {
+    Vec2 a[kMaxClippedPoints], b[kMaxClippedPoints];
+    int n = std::min(count, kMaxClippedPoints);
+    std::copy(in, in + n, a);
+    // Keeps the side of each edge where `inside` holds; `cross` finds where a segment meets it.
+    auto pass = [&](auto inside, auto cross) {
+        int m = 0;
+        for (int i = 0; i < n && m + 1 < kMaxClippedPoints; ++i) {
+            const Vec2& p = a[i];
+            const Vec2& q = a[(i + 1) % n];
+            bool pIn = inside(p), qIn = inside(q);
+            if (pIn) b[m++] = p;
+            if (pIn != qIn) b[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(b, b + m, a);
+    };
+    auto atX = [](float x) {
+        return [x](const Vec2& p, const Vec2& q) {
+            return Vec2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x));
+        };
+    };
+    auto atY = [](float y) {
+        return [y](const Vec2& p, const Vec2& q) {
+            return Vec2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y);
+        };
+    };
+    const float left = rect.getMinX(), right = rect.getMaxX(), bottom = rect.getMinY(),
+                top = rect.getMaxY();
+    pass([=](const Vec2& p) { return p.x >= left; }, atX(left));
+    pass([=](const Vec2& p) { return p.x <= right; }, atX(right));
+    pass([=](const Vec2& p) { return p.y >= bottom; }, atY(bottom));
+    pass([=](const Vec2& p) { return p.y <= top; }, atY(top));
+    std::copy(a, a + n, out);
+    return n;
+}
+
 }  // namespace
 
 RefPtr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
@@ -43,20 +82,51 @@ void ProgressTimer::setPercentage(float percentage) { percentage_ = std::clamp(p
 void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B& displayed) {
     if (!sprite_ || percentage_ <= 0.f || displayed.a == 0) return;
     SpriteFrame* frame = sprite_->getSpriteFrame();
-    if (!frame || !frame->getTexture() || frame->isRotated()) return;
+    if (!frame || !frame->getTexture()) return;
     Texture* texture = frame->getTexture();
     const Size& size = getContentSize();
     const Rect& rect = frame->getRectInPixels();
+    const Size& original = frame->getOriginalSizeInPixels();
+    const bool rotated = frame->isRotated();
+    // The region as stored; a rotated frame's upright image is the region turned.
+    const float uprightW = rotated ? rect.size.height : rect.size.width;
+    const float uprightH = rotated ? rect.size.width : rect.size.height;
+    if (original.width <= 0.f || original.height <= 0.f || uprightW <= 0.f || uprightH <= 0.f)
+        return;
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
-    // Unit square (y up) to node points and to texture coordinates.
+    // Where a trimmed frame's image lies in the unit square of the untrimmed content (y up).
+    const Vec2& offset = frame->getOffsetInPixels();
+    const Rect image(((original.width - uprightW) * 0.5f + offset.x) / original.width,
+                     ((original.height - uprightH) * 0.5f + offset.y) / original.height,
+                     uprightW / original.width, uprightH / original.height);
+    // Unit square to node points and to texture coordinates.
     auto toPoint = [&](const Vec2& u) { return Vec2(u.x * size.width, u.y * size.height); };
     auto toUV = [&](const Vec2& u) {
-        return Vec2((rect.getMinX() + u.x * rect.size.width) / tw, (rect.getMaxY() - u.y * rect.size.height) / th);
+        float s = (u.x - image.origin.x) / image.size.width;
+        float t = (u.y - image.origin.y) / image.size.height;
+        // Turned clockwise: the image's x runs down the region and its y runs to the right.
+        if (rotated)
+            return Vec2((rect.getMinX() + t * rect.size.width) / tw,
+                        (rect.getMinY() + s * rect.size.height) / th);
+        return Vec2((rect.getMinX() + s * rect.size.width) / tw,
+                    (rect.getMinY() + (1.f - t) * rect.size.height) / th);
     };
     Color3B tint = sprite_->getColor();
     Color4B color(static_cast<uint8_t>(displayed.r * tint.r / 255), static_cast<uint8_t>(displayed.g * tint.g / 255),
                   static_cast<uint8_t>(displayed.b * tint.b / 255), static_cast<uint8_t>(displayed.a * sprite_->getOpacity() / 255));
     const float alpha = percentage_ / 100.f;
+    // Draws a convex polygon of the unit square, cut to the image.
+    auto drawUnitPolygon = [&](const Vec2* unit, int count) {
+        Vec2 clipped[kMaxClippedPoints];
+        int n = clipToRect(unit, count, image, clipped);
+        if (n < 3) return;
+        Vec2 points[kMaxClippedPoints], uvs[kMaxClippedPoints];
+        for (int i = 0; i < n; ++i) {
+            points[i] = toPoint(clipped[i]);
+            uvs[i] = toUV(clipped[i]);
+        }
+        context.drawFan(texture, nodeToWorld, points, uvs, n, color);
+    };
 
     if (type_ == Type::Bar) {
         float fx = barChangeRate_.x > 0.f ? alpha : 1.f;
@@ -67,12 +137,7 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
             minY = (1.f - midpoint_.y) * (1.f - fy);
         }
         const Vec2 unit[4] = {{minX, minY}, {minX + fx, minY}, {minX + fx, minY + fy}, {minX, minY + fy}};
-        Vec2 corners[4], uvs[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = toPoint(unit[i]);
-            uvs[i] = toUV(unit[i]);
-        }
-        context.drawQuad(texture, nodeToWorld, corners, uvs, color);
+        drawUnitPolygon(unit, 4);
         return;
     }
 
@@ -92,12 +157,11 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
     unit[count++] = rayExit(midpoint_, sweep);
     if (reverse_)
         for (int i = 1; i < count; ++i) unit[i].x = 2.f * midpoint_.x - unit[i].x;
-    Vec2 points[8], uvs[8];
-    for (int i = 0; i < count; ++i) {
-        points[i] = toPoint(unit[i]);
-        uvs[i] = toUV(unit[i]);
+    // The fan is not convex past half a turn: cut it triangle by triangle.
+    for (int i = 1; i + 1 < count; ++i) {
+        const Vec2 triangle[3] = {unit[0], unit[i], unit[i + 1]};
+        drawUnitPolygon(triangle, 3);
     }
-    context.drawFan(texture, nodeToWorld, points, uvs, count, color);
 }
 
 RefPtr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {

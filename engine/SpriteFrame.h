@@ -16,6 +16,8 @@ public:
     static RefPtr<SpriteFrame> createWithTexture(const RefPtr<Texture>& texture);
 
     Texture* getTexture() const { return texture_.get(); }
+    // The region the frame covers in the texture as stored (origin top-left, y down); a rotated
+    // frame's upright image is this size turned.
     const Rect& getRectInPixels() const { return rect_; }
     bool isRotated() const { return rotated_; }
     const Vec2& getOffsetInPixels() const { return offset_; }

@@ -61,6 +61,17 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
     return texture;
 }
 
+void TextureCache::removeTextureForKey(const std::string& file) {
+    std::string path = (!file.empty() && file[0] == '/') ? file : FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->first == path) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
 void TextureCache::removeAll() { textures_.clear(); }
 
 }  // namespace engine

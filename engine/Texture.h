@@ -50,6 +50,9 @@ public:
     static TextureCache& getInstance();
     // `file` is looked up on the asset search paths unless it is already a full path.
     RefPtr<Texture> addImage(const std::string& file);
+    // Forgets a cached image (frames and sprites that hold it keep it alive); an unknown name is
+    // ignored.
+    void removeTextureForKey(const std::string& file);
     void removeAll();
 
 private:

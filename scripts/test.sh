@@ -9,6 +9,8 @@ jobs=$(nproc)
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The game in a real window on a virtual display, with a screenshot.
+bash scripts/window-smoke.sh build/twinestep build/window-smoke
 
 bash scripts/build.sh build-asan -DTWINESTEP_SANITIZE=ON -DTWINESTEP_BENCH=OFF
 # The JVM handles its own SIGSEGV; leak checks run where no JVM is involved.

@@ -1,0 +1,147 @@
+#include "game/GameLayer.h"
+
+#include "GameConstants.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "game/RunPauseDelegate.h"
+#include "game/StageLayerFactory.h"
+#include "progress/PrivateUserDefault.h"
+
+namespace {
+constexpr int kBackgroundZ = 1;
+constexpr int kStageZ = 2;
+}  // namespace
+
+engine::RefPtr<GameLayer> GameLayer::create(GameLayerDelegate* gameLayerDelegate) {
+    return engine::makeRef<GameLayer>(gameLayerDelegate);
+}
+
+bool GameLayer::init(GameLayerDelegate* gameLayerDelegate) {
+    if (!engine::Layer::init()) return false;
+    winSize = engine::Director::getInstance().getVisibleSize();
+    centerPosition = engine::Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
+    delegate = gameLayerDelegate;
+    setBG();
+    if (engine::RefPtr<StageLayer> stage = createStageLayer(stageType(), this)) {
+        addChild(stage.get(), kStageZ, kStageTag);
+    }
+    return true;
+}
+
+int GameLayer::stageType() const {
+    const StageData* record = delegate ? delegate->getStage() : nullptr;
+    return record ? record->stage : 0;
+}
+
+void GameLayer::setBG() {
+    engine::RefPtr<engine::LayerColor> background = engine::LayerColor::create(
+        engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
+    addChild(background.get(), kBackgroundZ, kBackgroundTag);
+
+    int skinId = getSkinColorId();
+    if (skinId < 0) {
+        engine::log("GameLayer: skin id %d is not valid, using skin 0", skinId);
+        skinId = 0;
+    }
+    engine::Color3B mainColor = engine::Color3B::white();
+    engine::Color3B backgroundColor = engine::Color3B::black();
+    if (hasSkinColors(skinId)) {
+        mainColor = skinMainColors[skinId];
+        backgroundColor = skinBackgroundColors[skinId];
+    }
+    background->setColor(stageType() == kRoadStageType ? mainColor : backgroundColor);
+}
+
+void GameLayer::startGame() {
+    scheduleUpdate();
+    if (StageLayer* stage = getStage()) stage->gameStart();
+    // Skin ids beyond the colour tables are the rainbow skin.
+    if (getSkinColorId() >= kSkinTableSize && stageType() == kRoadStageType) {
+        getBackground()->runAction(StageLayer::createRainbowAnimation());
+    }
+}
+
+void GameLayer::endGame(bool revivable) {
+    unscheduleUpdate();
+    if (delegate) delegate->endGame(false, revivable);
+}
+
+void GameLayer::clearGame() {
+    unscheduleUpdate();
+    if (StageLayer* stage = getStage()) stage->gameClear();
+}
+
+void GameLayer::restartGame() {
+    if (StageLayer* stage = getStage()) stage->gameRestart();
+}
+
+void GameLayer::update(float) {
+    if (!PrivateUserDefault::getIsPauseInBG()) return;
+    if (auto* run = dynamic_cast<RunPauseDelegate*>(getParent())) run->pauseGame();
+}
+
+void GameLayer::touchBegan(const engine::Vec2& location) {
+    if (engine::Director::getInstance().isPaused()) return;
+    engine::log("GameLayer touchBegan (%f, %f)", location.x, location.y);
+    if (StageLayer* stage = getStage()) stage->touchBegan(location);
+}
+
+void GameLayer::touchMoved(const engine::Vec2& location) {
+    if (engine::Director::getInstance().isPaused()) return;
+    if (StageLayer* stage = getStage()) stage->touchMoved(location);
+}
+
+void GameLayer::touchEnded(const engine::Vec2& location) {
+    if (engine::Director::getInstance().isPaused()) return;
+    if (StageLayer* stage = getStage()) stage->touchEnded(location);
+}
+
+void GameLayer::showGoalLine() {
+    if (StageLayer* stage = getStage()) stage->showGoalLine();
+}
+
+void GameLayer::hideGoalLine() {
+    if (StageLayer* stage = getStage()) stage->hideGoalLine();
+}
+
+void GameLayer::showBestLine() {
+    if (StageLayer* stage = getStage()) stage->showBestLine();
+}
+
+void GameLayer::hideBestLine() {
+    if (StageLayer* stage = getStage()) stage->hideBestLine();
+}
+
+StageLayer* GameLayer::getStage() const {
+    return getChildByTag<StageLayer>(kStageTag);
+}
+
+engine::LayerColor* GameLayer::getBackground() const {
+    return getChildByTag<engine::LayerColor>(kBackgroundTag);
+}
+
+int GameLayer::getScore() {
+    return delegate ? delegate->getScore() : 0;
+}
+
+void GameLayer::updateScore() {
+    if (delegate) delegate->updateScore();
+}
+
+int GameLayer::getStageScore() {
+    const StageData* record = delegate ? delegate->getStage() : nullptr;
+    return record ? record->score : 0;
+}
+
+int GameLayer::getStageBalanceVar() {
+    const StageData* record = delegate ? delegate->getStage() : nullptr;
+    return record ? record->option_1 : 0;
+}
+
+int GameLayer::getSkinColorId() {
+    return delegate ? delegate->getSkinColorId() : 0;
+}
+
+int GameLayer::getBestScore() {
+    return delegate ? delegate->getBestScore() : 0;
+}

@@ -1,0 +1,48 @@
+#include "screens/LockLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace {
+constexpr float kTitleFontSize = 23.f;
+constexpr float kTextFontSize = 15.f;
+constexpr float kTitleHeightShare = 0.87f;
+constexpr float kTextHeightShare = 0.67f;
+
+std::string formatted(const char* format, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+engine::RefPtr<LockLayer> LockLayer::createWithDelegate(LockDelegate* delegate, int stageId) {
+    engine::RefPtr<LockLayer> layer(new LockLayer());
+    if (!layer->initWithDelegate(delegate, stageId)) return nullptr;
+    return layer;
+}
+
+bool LockLayer::initWithDelegate(LockDelegate* unlockDelegate, int lockedStageId) {
+    if (lockedStageId < 2) {
+        engine::log("LockLayer: stage %d cannot be locked", lockedStageId);
+        return false;
+    }
+    delegate = unlockDelegate;
+    stageId = lockedStageId;
+    return initDialog();
+}
+
+bool LockLayer::addFrameContent(engine::Sprite* frame) {
+    return addFrameLabel(frame, formatted("第%dステージ", stageId), kTitleFontSize,
+                         kTitleHeightShare, kTagFrameTop) &&
+           addFrameLabel(frame,
+                         formatted("第%dステージをクリアすれば\nプレイできます", stageId - 1),
+                         kTextFontSize, kTextHeightShare, kTagFrameText);
+}
+
+void LockLayer::reportUnlock() {
+    if (delegate) delegate->unlockTouched(stageId);
+}

@@ -1,0 +1,227 @@
+#include "desktop/DesktopSession.h"
+
+#include <filesystem>
+
+#include "desktop/FixedStepClock.h"
+#include "desktop/HostCommandHooks.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kFallbackTitle = "Twinestep";
+constexpr uint64_t kTicksPerSecond = 60;
+// How long a stopped frame loop waits for window events before it looks at the time again.
+constexpr int kBackgroundWaitMs = 10;
+
+engine::Director& director() {
+    return engine::Director::getInstance();
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
+                               DesktopDisplay& display, std::vector<ScriptCommand> script)
+    : options_(options),
+      app_(app),
+      display_(display),
+      script_(std::move(script)),
+      activity_(options.keepRunningUnfocused) {
+    if (options_.startTime) {
+        const std::time_t start = static_cast<std::time_t>(*options_.startTime);
+        engine::setWallClock(
+            [this, start] { return start + static_cast<std::time_t>(ticks_ / kTicksPerSecond); });
+    }
+}
+
+DesktopSession::~DesktopSession() {
+    // Scenes go first, so their textures leave the backend before the backend goes.
+    director().reset();
+    backend_.reset();
+    if (options_.startTime) engine::setWallClock(nullptr);
+}
+
+int DesktopSession::run() {
+    if (!launch()) return 1;
+    if (display_.isWindowed())
+        runWindowed();
+    else
+        runHeadless();
+    return failed_ ? 1 : 0;
+}
+
+bool DesktopSession::launch() {
+    if (!app_.applicationDidFinishLaunching()) {
+        engine::log("runner: the application did not launch (see the lines above)");
+        return false;
+    }
+    if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
+    engine::View* view = director().getView();
+    if (view->getFrameSize() != display_.getPixelSize())
+        view->setFrameSize(display_.getPixelSize());
+    display_.show();
+    windowSize_ = display_.getWindowSize();
+    backend_ = std::make_unique<SdlRenderBackend>(display_.getRenderer());
+    return true;
+}
+
+bool DesktopSession::reachedFrameLimit() const {
+    return options_.frames && ticks_ >= *options_.frames;
+}
+
+bool DesktopSession::tick() {
+    runFrameHook();
+    while (!quit_ && nextCommand_ < script_.size() && script_[nextCommand_].frame <= ticks_) {
+        if (!runCommand(script_[nextCommand_])) fail();
+        ++nextCommand_;
+    }
+    if (quit_ || reachedFrameLimit()) return false;
+    // Headless without a frame limit, the run ends once the script has run to its end.
+    if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
+    if (director().isAnimating()) director().stepFrame();
+    ++ticks_;
+    return true;
+}
+
+void DesktopSession::runHeadless() {
+    while (tick()) {
+    }
+}
+
+void DesktopSession::runWindowed() {
+    FixedStepClock clock(display_.getRefreshInterval());
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (!quit_) {
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (quit_) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        int steps = clock.advance(static_cast<double>(now - last) / frequency);
+        last = now;
+        for (int i = 0; i < steps && !quit_; ++i)
+            if (!tick()) quit_ = true;
+        if (quit_) break;
+        if (!director().isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+            continue;
+        }
+        if (steps > 0 || display_.hasVsync()) {
+            draw();
+            display_.present();
+        } else {
+            SDL_Delay(1);
+        }
+    }
+}
+
+void DesktopSession::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_ = true;
+                return;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Mouse events queued before this one were made at the old size.
+                windowSize_ = engine::Size(static_cast<float>(event.window.data1),
+                                           static_cast<float>(event.window.data2));
+                if (engine::View* view = director().getView())
+                    view->setFrameSize(display_.getPixelSize());
+                return;
+            }
+            activity_.onWindowEvent(event.window.event);
+            // A finger that was down when the window lost focus will never be seen to lift.
+            if (!activity_.isFocused()) touches_.cancelAll();
+            followWindowActivity();
+            return;
+        default:
+            if (engine::View* view = director().getView())
+                touches_.handleEvent(event, *view, windowSize_);
+            return;
+    }
+}
+
+void DesktopSession::followWindowActivity() {
+    if (activity_.wantsBackground() && !inBackground_)
+        enterBackground();
+    else if (!activity_.wantsBackground() && inBackground_)
+        enterForeground();
+}
+
+void DesktopSession::enterBackground() {
+    touches_.cancelAll();
+    if (inBackground_) {
+        engine::log("runner: the application is already in the background");
+        return;
+    }
+    inBackground_ = true;
+    app_.applicationDidEnterBackground();
+}
+
+void DesktopSession::enterForeground() {
+    if (!inBackground_) {
+        engine::log("runner: the application is already in the foreground");
+        return;
+    }
+    inBackground_ = false;
+    app_.applicationWillEnterForeground();
+}
+
+bool DesktopSession::runCommand(const ScriptCommand& command) {
+    switch (command.action) {
+        case ScriptAction::Touch:
+            director().queueTouch(command.phase, command.touchId, command.point);
+            return true;
+        case ScriptAction::Background:
+            enterBackground();
+            return true;
+        case ScriptAction::Foreground:
+            enterForeground();
+            return true;
+        case ScriptAction::Screenshot:
+            return takeScreenshot(command.file);
+        case ScriptAction::Quit:
+            quit_ = true;
+            return true;
+        case ScriptAction::Host:
+            if (runHostCommand(command.host)) return true;
+            engine::log("runner: script line %d: \"%s\" cannot run", command.line,
+                        hostCommandName(command.host));
+            return false;
+    }
+    return false;
+}
+
+void DesktopSession::draw() {
+    director().drawFrame(*backend_);
+}
+
+bool DesktopSession::takeScreenshot(const std::string& file) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && !options_.screenshotDir.empty())
+        path = std::filesystem::path(options_.screenshotDir) / path;
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    draw();
+    std::string reason;
+    if (!display_.saveScreenshot(path.string(), reason)) {
+        engine::log("runner: screenshot failed: %s", reason.c_str());
+        return false;
+    }
+    engine::log("runner: screenshot \"%s\" at frame %llu", path.string().c_str(),
+                static_cast<unsigned long long>(ticks_));
+    return true;
+}
+
+void DesktopSession::fail() {
+    failed_ = true;
+    quit_ = true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,74 @@
+// One run of the application on the desktop, after SDL and the engine's services are set up:
+// launches the application, then steps frames at a fixed 1/60 s and draws them.
+//
+// Frames are counted in ticks of 1/60 s of simulated time. Each tick first runs the script
+// commands due at that tick, then steps one engine frame unless the frame loop is stopped (in the
+// background). Windowed, ticks follow real time and every displayed frame is drawn; headless,
+// ticks run as fast as they can and the screen is drawn only for screenshots. The wall clock, when
+// fixed, moves 1/60 s per tick.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "desktop/DesktopDisplay.h"
+#include "desktop/ReplayScript.h"
+#include "desktop/RunnerOptions.h"
+#include "desktop/SdlRenderBackend.h"
+#include "desktop/TouchInput.h"
+#include "desktop/WindowActivity.h"
+#include "engine/Application.h"
+
+namespace desktop {
+
+class DesktopSession {
+  public:
+    DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
+                   std::vector<ScriptCommand> script);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Launches and runs until the end; answers the process exit code (0 for a normal end).
+    int run();
+
+    uint64_t getTicks() const { return ticks_; }
+
+  private:
+    bool launch();
+    void runWindowed();
+    void runHeadless();
+    // Runs the commands due now and steps one frame; false when the run is over.
+    bool tick();
+    bool runCommand(const ScriptCommand& command);
+    bool scriptFinished() const { return nextCommand_ >= script_.size(); }
+    bool reachedFrameLimit() const;
+
+    void handleEvent(const SDL_Event& event);
+    void followWindowActivity();
+    void enterBackground();
+    void enterForeground();
+    void draw();
+    bool takeScreenshot(const std::string& file);
+    void fail();
+
+    const RunnerOptions& options_;
+    engine::Application& app_;
+    DesktopDisplay& display_;
+    std::vector<ScriptCommand> script_;
+    size_t nextCommand_ = 0;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    TouchInput touches_;
+    WindowActivity activity_;
+    // As of the last size event handled, so mouse events are read at the size they were made.
+    engine::Size windowSize_;
+    uint64_t ticks_ = 0;
+    bool inBackground_ = false;
+    bool quit_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace desktop

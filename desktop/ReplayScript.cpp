@@ -1,0 +1,181 @@
+#include "desktop/ReplayScript.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "desktop/NumberText.h"
+
+namespace desktop {
+namespace {
+
+constexpr uint64_t kTapReleaseFrames = 2;
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// The line without its comment and its line ending.
+std::string_view stripComment(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+struct LineParser {
+    const std::vector<std::string_view>& words;
+    std::string error;
+
+    bool expectCount(size_t least, size_t most, const char* usage) {
+        if (words.size() >= least && words.size() <= most) return true;
+        error = std::string("expected \"") + usage + "\"";
+        return false;
+    }
+
+    bool coordinate(size_t index, float& out) {
+        if (parseFinite(words[index], out)) return true;
+        error = "\"" + std::string(words[index]) + "\" is not a coordinate";
+        return false;
+    }
+
+    bool touchId(size_t index, int& out) {
+        uint64_t id = 0;
+        if (parseUnsigned(words[index], id) && id <= static_cast<uint64_t>(INT_MAX)) {
+            out = static_cast<int>(id);
+            return true;
+        }
+        error = "\"" + std::string(words[index]) + "\" is not a finger id (0 or more)";
+        return false;
+    }
+};
+
+bool touchPhaseOf(std::string_view word, engine::TouchPhase& out) {
+    if (word == "down")
+        out = engine::TouchPhase::Began;
+    else if (word == "move")
+        out = engine::TouchPhase::Moved;
+    else if (word == "up")
+        out = engine::TouchPhase::Ended;
+    else if (word == "cancel")
+        out = engine::TouchPhase::Cancelled;
+    else
+        return false;
+    return true;
+}
+
+// Parses the words after the frame into one or two commands; answers an error or "".
+std::string parseCommand(const std::vector<std::string_view>& words, ScriptCommand base,
+                         std::vector<ScriptCommand>& out) {
+    LineParser p{words, {}};
+    std::string_view name = words[0];
+    ScriptCommand command = base;
+    engine::TouchPhase phase;
+    if (touchPhaseOf(name, phase)) {
+        std::string usage = std::string(name) + " X Y [ID]";
+        if (!p.expectCount(3, 4, usage.c_str()) || !p.coordinate(1, command.point.x) ||
+            !p.coordinate(2, command.point.y) ||
+            (words.size() == 4 && !p.touchId(3, command.touchId)))
+            return p.error;
+        command.action = ScriptAction::Touch;
+        command.phase = phase;
+        out.push_back(command);
+        return "";
+    }
+    if (name == "tap") {
+        if (!p.expectCount(3, 3, "tap X Y") || !p.coordinate(1, command.point.x) ||
+            !p.coordinate(2, command.point.y))
+            return p.error;
+        if (command.frame > UINT64_MAX - kTapReleaseFrames) return "frame too large for a tap";
+        command.action = ScriptAction::Touch;
+        command.phase = engine::TouchPhase::Began;
+        out.push_back(command);
+        command.phase = engine::TouchPhase::Ended;
+        command.frame += kTapReleaseFrames;
+        out.push_back(command);
+        return "";
+    }
+    if (name == "background" || name == "foreground" || name == "quit") {
+        if (!p.expectCount(1, 1, std::string(name).c_str())) return p.error;
+        command.action = name == "background"   ? ScriptAction::Background
+                         : name == "foreground" ? ScriptAction::Foreground
+                                                : ScriptAction::Quit;
+        out.push_back(command);
+        return "";
+    }
+    if (name == "screenshot") {
+        if (!p.expectCount(2, 2, "screenshot FILE")) return p.error;
+        command.action = ScriptAction::Screenshot;
+        command.file = std::string(words[1]);
+        out.push_back(command);
+        return "";
+    }
+    if (name == "video" || name == "ranking") {
+        HostCommand host;
+        if (words.size() != 2 ||
+            !hostCommandFromWords(std::string(name), std::string(words[1]), host))
+            return "expected one of \"video available\", \"video unavailable\", \"video finish\", "
+                   "\"video close\", \"ranking available\"";
+        command.action = ScriptAction::Host;
+        command.host = host;
+        out.push_back(command);
+        return "";
+    }
+    return "unknown command \"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+ScriptParseResult parseReplayScript(const std::string& text) {
+    ScriptParseResult result;
+    std::string_view rest(text);
+    int lineNumber = 0;
+    uint64_t previousFrame = 0;
+    auto fail = [&](const std::string& message) {
+        result.commands.clear();
+        result.errorLine = lineNumber;
+        result.error = "line " + std::to_string(lineNumber) + ": " + message;
+        return result;
+    };
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        ++lineNumber;
+        if (line.find('\0') != std::string_view::npos) return fail("contains a NUL byte");
+        std::vector<std::string_view> words = splitWords(stripComment(line));
+        if (words.empty()) continue;
+        std::string_view frameWord = words[0];
+        ScriptCommand base;
+        base.line = lineNumber;
+        if (frameWord.size() < 2 || frameWord[0] != '@' ||
+            !parseUnsigned(frameWord.substr(1), base.frame))
+            return fail("expected \"@FRAME COMMAND\", found \"" + std::string(frameWord) + "\"");
+        if (base.frame < previousFrame)
+            return fail("frame " + std::to_string(base.frame) +
+                        " comes before the previous line's frame " + std::to_string(previousFrame));
+        previousFrame = base.frame;
+        if (words.size() < 2) return fail("a frame without a command");
+        words.erase(words.begin());
+        std::string error = parseCommand(words, base, result.commands);
+        if (!error.empty()) return fail(error);
+    }
+    // Only a tap's release can land after later lines; a stable sort keeps the line order.
+    std::stable_sort(
+        result.commands.begin(), result.commands.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+    return result;
+}
+
+}  // namespace desktop

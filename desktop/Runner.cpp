@@ -1,0 +1,175 @@
+#include "desktop/Runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "desktop/DesktopDisplay.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/ReplayScript.h"
+#include "desktop/RunnerOptions.h"
+#include "desktop/SdlMixerAudioBackend.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/View.h"
+
+#ifndef TWINESTEP_DEFAULT_ASSET_DIR
+#define TWINESTEP_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+bool readScript(const std::string& file, std::vector<desktop::ScriptCommand>& commands) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::log("runner: cannot read the script \"%s\"", file.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        engine::log("runner: cannot read the script \"%s\"", file.c_str());
+        return false;
+    }
+    desktop::ScriptParseResult parsed = desktop::parseReplayScript(text.str());
+    if (!parsed.ok()) {
+        engine::log("runner: script \"%s\", %s", file.c_str(), parsed.error.c_str());
+        return false;
+    }
+    commands = std::move(parsed.commands);
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// Sets SDL up for the mode and opens where the game is drawn; null (logged) when it cannot.
+std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options,
+                                                     const engine::Application& app) {
+    std::string error;
+    if (options.headless) {
+        // Nothing may reach for a display, even by accident.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_Init(0) != 0) {
+            engine::log("runner: cannot start SDL: %s", SDL_GetError());
+            return nullptr;
+        }
+        auto display = desktop::DesktopDisplay::openOffscreen(options.windowWidth,
+                                                              options.windowHeight, error);
+        if (!display) engine::log("runner: %s", error.c_str());
+        return display;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::log("runner: cannot open a window: %s (no display? --headless runs without one)",
+                    SDL_GetError());
+        return nullptr;
+    }
+    auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,
+                                                       app.getSurfaceAttributes(), error);
+    if (!display)
+        engine::log("runner: %s (no display? --headless runs without one)", error.c_str());
+    return display;
+}
+
+void shutDownSdl() {
+    SDL_Quit();
+    // A later run in this process chooses its video driver afresh.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+void installAudio(const desktop::RunnerOptions& options) {
+    if (options.headless) {
+        engine::AudioEngine::getInstance().setBackend(nullptr);
+        return;
+    }
+    std::string error;
+    if (auto mixer = desktop::SdlMixerAudioBackend::open(error)) {
+        engine::AudioEngine::getInstance().setBackend(std::move(mixer));
+        return;
+    }
+    engine::log("runner: no sound (%s); sounds are recorded, not played", error.c_str());
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+}
+
+int runWithOptions(const desktop::RunnerOptions& options, engine::Application& app) {
+    std::vector<desktop::ScriptCommand> script;
+    if (!options.scriptFile.empty() && !readScript(options.scriptFile, script)) return kExitFailure;
+
+    const std::string assetDir =
+        options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
+    if (!isDirectory(assetDir)) {
+        engine::log("runner: the asset folder \"%s\" does not exist (--assets DIR names another)",
+                    assetDir.c_str());
+        return kExitFailure;
+    }
+    if (!options.screenshotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.screenshotDir, error);
+        if (!isDirectory(options.screenshotDir)) {
+            engine::log("runner: cannot make the screenshot folder \"%s\"",
+                        options.screenshotDir.c_str());
+            return kExitFailure;
+        }
+    }
+
+    std::unique_ptr<desktop::DesktopDisplay> display = openDisplay(options, app);
+    if (!display) {
+        shutDownSdl();
+        return kExitFailure;
+    }
+    installAudio(options);
+    engine::FileUtils::getInstance().setAssetRoot(assetDir);
+    if (!options.dataDir.empty()) engine::SettingsStore::setDataDir(options.dataDir);
+    if (options.seed) engine::seedRandom(*options.seed);
+    engine::Director::getInstance().setPlatform(options.platform);
+    desktop::DesktopDisplay* target = display.get();
+    engine::View::setFactory([target](const std::string& title) {
+        target->setTitle(title);
+        return engine::RefPtr<engine::View>(new engine::View(title, target->getPixelSize()));
+    });
+
+    int result = kExitFailure;
+    {
+        desktop::DesktopSession session(options, app, *display, std::move(script));
+        result = session.run();
+    }
+    engine::View::setFactory(nullptr);
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    if (options.seed) engine::resetRandomSource();
+    display.reset();
+    shutDownSdl();
+    return result;
+}
+
+}  // namespace
+
+int runDesktop(int argc, char** argv, engine::Application& app) {
+    desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
+    if (!parsed.ok()) {
+        engine::log("runner: %s", parsed.error.c_str());
+        std::fputs(desktop::runnerUsage(), stderr);
+        return kExitUsage;
+    }
+    if (parsed.options.showHelp) {
+        std::fputs(desktop::runnerUsage(), stdout);
+        return 0;
+    }
+    if (parsed.options.headless && !parsed.options.frames && parsed.options.scriptFile.empty()) {
+        engine::log("runner: --headless needs --frames N or a --script to know when to stop");
+        return kExitUsage;
+    }
+    return runWithOptions(parsed.options, app);
+}

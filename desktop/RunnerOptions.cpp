@@ -1,0 +1,150 @@
+#include "desktop/RunnerOptions.h"
+
+#include <set>
+#include <string_view>
+
+#include "desktop/NumberText.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    if (w == 0 || h == 0 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parsePlatform(std::string_view text, engine::Platform& out) {
+    if (text == "android")
+        out = engine::Platform::Android;
+    else if (text == "iphone")
+        out = engine::Platform::IPhone;
+    else if (text == "ipad")
+        out = engine::Platform::IPad;
+    else if (text == "other")
+        out = engine::Platform::Other;
+    else
+        return false;
+    return true;
+}
+
+// Applies one option with a value; answers an error text or "".
+std::string applyValue(std::string_view name, const std::string& value, RunnerOptions& o) {
+    auto bad = [&](const char* expected) {
+        return "option " + std::string(name) + ": \"" + value + "\" is not " + expected;
+    };
+    if (name == "--window") {
+        if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
+            return bad("a window size WIDTHxHEIGHT (1 to 16384 pixels each)");
+    } else if (name == "--platform") {
+        if (!parsePlatform(value, o.platform)) return bad("one of android, iphone, ipad, other");
+    } else if (name == "--data-dir" || name == "--assets" || name == "--script" ||
+               name == "--screenshot-dir") {
+        if (value.empty()) return bad("a path");
+        std::string& target = name == "--data-dir" ? o.dataDir
+                              : name == "--assets" ? o.assetDir
+                              : name == "--script" ? o.scriptFile
+                                                   : o.screenshotDir;
+        target = value;
+    } else if (name == "--seed") {
+        uint64_t seed = 0;
+        if (!parseUnsigned(value, seed)) return bad("an unsigned integer");
+        o.seed = seed;
+    } else if (name == "--start-time") {
+        int64_t time = 0;
+        if (!parseSigned(value, time) || time < 0)
+            return bad("seconds since the epoch (0 or more)");
+        o.startTime = time;
+    } else if (name == "--frames") {
+        uint64_t frames = 0;
+        if (!parseUnsigned(value, frames)) return bad("a frame count (0 or more)");
+        o.frames = frames;
+    }
+    return "";
+}
+
+bool takesValue(std::string_view name) {
+    static const std::set<std::string_view> names = {"--window", "--platform", "--data-dir",
+                                                     "--assets", "--seed",     "--start-time",
+                                                     "--frames", "--script",   "--screenshot-dir"};
+    return names.count(name) > 0;
+}
+
+bool isFlag(std::string_view name) {
+    return name == "--headless" || name == "--keep-running-unfocused" || name == "--help";
+}
+
+}  // namespace
+
+RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
+    RunnerOptionsResult result;
+    std::set<std::string> seen;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i] ? argv[i] : "";
+        std::string name = argument;
+        std::string value;
+        bool inlineValue = false;
+        size_t equals = argument.find('=');
+        if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+            inlineValue = true;
+        }
+        if (!takesValue(name) && !isFlag(name)) {
+            result.error = "unknown option \"" + argument + "\"";
+            return result;
+        }
+        if (!seen.insert(name).second) {
+            result.error = "option " + name + " given twice";
+            return result;
+        }
+        if (isFlag(name)) {
+            if (inlineValue) {
+                result.error = "option " + name + " takes no value";
+                return result;
+            }
+            if (name == "--headless") result.options.headless = true;
+            if (name == "--keep-running-unfocused") result.options.keepRunningUnfocused = true;
+            if (name == "--help") result.options.showHelp = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                result.error = "option " + name + " needs a value";
+                return result;
+            }
+            value = argv[++i];
+        }
+        std::string error = applyValue(name, value, result.options);
+        if (!error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    return result;
+}
+
+const char* runnerUsage() {
+    return "usage: twinestep [options]\n"
+           "  --window WxH              window size in pixels (default 360x640)\n"
+           "  --headless                no window and no audio device; frames as fast as possible\n"
+           "  --keep-running-unfocused  keep playing when the window loses focus\n"
+           "  --platform KIND           android (default), iphone, ipad or other\n"
+           "  --data-dir DIR            folder of the saved settings (default: per-user folder)\n"
+           "  --assets DIR              asset folder (default: the source tree's assets/)\n"
+           "  --seed N                  fixed seed for the random source\n"
+           "  --start-time EPOCH        wall clock starts here and moves 1/60 s per frame\n"
+           "  --frames N                stop after N frames\n"
+           "  --script FILE             replay script: lines \"@FRAME COMMAND ARGS\"\n"
+           "  --screenshot-dir DIR      folder for screenshots with relative names\n"
+           "  --help                    this text\n";
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+// Command-line options of the desktop runner and the headless driver, parsed without side effects
+// so a bad command line is reported before anything starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Director.h"
+
+namespace desktop {
+
+struct RunnerOptions {
+    int windowWidth = 360;
+    int windowHeight = 640;
+    bool headless = false;
+    bool keepRunningUnfocused = false;
+    engine::Platform platform = engine::Platform::Android;
+    std::string dataDir;   // "" keeps the per-user data folder
+    std::string assetDir;  // "" takes the compiled-in asset folder
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> startTime;  // seconds since the epoch
+    std::optional<uint64_t> frames;
+    std::string scriptFile;
+    std::string screenshotDir;
+    bool showHelp = false;
+};
+
+struct RunnerOptionsResult {
+    RunnerOptions options;
+    std::string error;  // "" when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// Reads argv[1..argc-1]. Every option takes its value as the next argument or after "=".
+// Unknown options, missing or malformed values and repeated options are errors.
+RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
+
+// The option summary printed by --help and after a command-line error.
+const char* runnerUsage();
+
+}  // namespace desktop

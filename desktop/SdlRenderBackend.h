@@ -1,0 +1,49 @@
+// Draws the engine's triangles with an SDL renderer (a window's, or the software renderer of an
+// off-screen surface). Straight-alpha blending; the vertex colour multiplies the texture.
+//
+// Each engine texture gets an SDL copy when it is first drawn, refreshed when its version
+// changes, and freed when the engine texture goes (releaseTexture) or this backend does. The
+// backend does not own the renderer, which must outlive it.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Renderer.h"
+
+namespace desktop {
+
+class SdlRenderBackend : public engine::RenderBackend {
+  public:
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    int getWidth() const override;
+    int getHeight() const override;
+    void beginFrame(const engine::Color4B& clearColor) override;
+    void drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void pushClip(int x, int y, int w, int h) override;
+    void popClip() override;
+    void endFrame() override;
+    void releaseTexture(engine::Texture* texture) override;
+
+    SDL_Renderer* getRenderer() const { return renderer_; }
+    // Engine textures that currently have an SDL copy here.
+    size_t getTextureCount() const { return textures_.size(); }
+
+  private:
+    // The SDL copy of `texture`, made or refreshed as needed; null when it cannot be made.
+    SDL_Texture* prepare(engine::Texture* texture);
+    bool upload(engine::Texture* texture);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    std::vector<engine::Texture*> textures_;
+    std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace desktop

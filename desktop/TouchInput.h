@@ -1,0 +1,43 @@
+// Turns SDL's mouse and finger events into engine touches in design points. The left mouse
+// button is finger 0; each finger of a touch screen gets the lowest free id from 1 up for as long
+// as it is down. Touches that SDL synthesises from the other kind of device are ignored, so a
+// finger is never counted twice.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Touch.h"
+#include "engine/Types.h"
+#include "engine/View.h"
+
+namespace desktop {
+
+class TouchInput {
+  public:
+    static constexpr int kMouseTouchId = 0;
+
+    // Queues the touch an event stands for on the director. `windowSize` is the window's size in
+    // the units of mouse coordinates; the view's frame size is the drawing size in pixels.
+    void handleEvent(const SDL_Event& event, const engine::View& view,
+                     const engine::Size& windowSize);
+    // Every finger that is down is cancelled (focus lost, app sent to the background).
+    void cancelAll();
+    size_t getDownCount() const { return fingers_.size() + (mouseDown_ ? 1 : 0); }
+
+  private:
+    struct Finger {
+        SDL_FingerID sdlId;
+        int touchId;
+        engine::Vec2 lastPoint;
+    };
+    int freeFingerId() const;
+    Finger* findFinger(SDL_FingerID sdlId);
+
+    std::vector<Finger> fingers_;
+    bool mouseDown_ = false;
+    engine::Vec2 mouseLastPoint_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/RunnerOptions.h"
+
+using desktop::parseRunnerOptions;
+using desktop::RunnerOptionsResult;
+
+namespace {
+
+RunnerOptionsResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "twinestep");
+    return parseRunnerOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(RunnerOptionsTest, DefaultsAreAWindowedAndroidPhone) {
+    auto result = parse({});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& o = result.options;
+    EXPECT_EQ(o.windowWidth, 360);
+    EXPECT_EQ(o.windowHeight, 640);
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.keepRunningUnfocused);
+    EXPECT_EQ(o.platform, engine::Platform::Android);
+    EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_TRUE(o.assetDir.empty());
+    EXPECT_FALSE(o.seed);
+    EXPECT_FALSE(o.startTime);
+    EXPECT_FALSE(o.frames);
+    EXPECT_TRUE(o.scriptFile.empty());
+}
+
+TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
+    auto result = parse({"--window", "480x800", "--headless", "--keep-running-unfocused",
+                         "--platform=ipad", "--data-dir", "/tmp/d", "--assets=/a", "--seed",
+                         "18446744073709551615", "--start-time=1700000000", "--frames", "0",
+                         "--script", "s.txt", "--screenshot-dir=shots"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& o = result.options;
+    EXPECT_EQ(o.windowWidth, 480);
+    EXPECT_EQ(o.windowHeight, 800);
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.keepRunningUnfocused);
+    EXPECT_EQ(o.platform, engine::Platform::IPad);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetDir, "/a");
+    EXPECT_EQ(o.seed.value_or(0), UINT64_MAX);
+    EXPECT_EQ(o.startTime.value_or(0), 1700000000);
+    ASSERT_TRUE(o.frames);
+    EXPECT_EQ(*o.frames, 0u);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.screenshotDir, "shots");
+}
+
+TEST(RunnerOptionsTest, EachPlatformName) {
+    const std::pair<const char*, engine::Platform> cases[] = {
+        {"android", engine::Platform::Android},
+        {"iphone", engine::Platform::IPhone},
+        {"ipad", engine::Platform::IPad},
+        {"other", engine::Platform::Other}};
+    for (const auto& c : cases) {
+        auto result = parse({"--platform", c.first});
+        ASSERT_TRUE(result.ok()) << c.first;
+        EXPECT_EQ(result.options.platform, c.second) << c.first;
+    }
+}
+
+TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAReason) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"-h"}, "unknown option \"-h\""},
+        {{"extra"}, "unknown option \"extra\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-1"}, "\"-1\" is not a frame count"},
+        {{"--frames", "10s"}, "\"10s\" is not a frame count"},
+        {{"--frames", "5", "--frames", "6"}, "--frames given twice"},
+        {{"--window", "360"}, "not a window size"},
+        {{"--window", "0x640"}, "not a window size"},
+        {{"--window", "360x"}, "not a window size"},
+        {{"--window", "20000x640"}, "not a window size"},
+        {{"--window", "-360x640"}, "not a window size"},
+        {{"--platform", "windows"}, "not one of android, iphone, ipad, other"},
+        {{"--platform", "Android"}, "not one of android, iphone, ipad, other"},
+        {{"--seed", "-3"}, "not an unsigned integer"},
+        {{"--seed", "18446744073709551616"}, "not an unsigned integer"},
+        {{"--start-time", "-5"}, "seconds since the epoch"},
+        {{"--start-time", "soon"}, "seconds since the epoch"},
+        {{"--script="}, "is not a path"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        auto result = parse(c.first);
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.second), std::string::npos) << result.error;
+    }
+}
+
+}  // namespace

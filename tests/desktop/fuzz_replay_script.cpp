@@ -1,0 +1,21 @@
+// libFuzzer entry for the replay script parser: any bytes must give commands or a line error,
+// and an accepted script's commands must be in frame order.
+//   clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -I. \
+//       tests/desktop/fuzz_replay_script.cpp desktop/ReplayScript.cpp desktop/NumberText.cpp \
+//       desktop/HostCommandHooks.cpp engine/Log.cpp -o fuzz_replay_script
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "desktop/ReplayScript.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    desktop::ScriptParseResult result = desktop::parseReplayScript(text);
+    if (result.ok() != result.error.empty()) std::abort();
+    if (!result.ok() && (result.errorLine <= 0 || !result.commands.empty())) std::abort();
+    for (size_t i = 1; i < result.commands.size(); ++i)
+        if (result.commands[i - 1].frame > result.commands[i].frame) std::abort();
+    return 0;
+}

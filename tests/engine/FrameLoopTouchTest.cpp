@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/TouchListener.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class FrameLoopTouchTest : public testsupport::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto listener = TouchListenerOneByOne::create();
+        listener->onTouchBegan = [this](Touch* t) {
+            journal.push_back("began" + std::to_string(t->getId()));
+            return true;
+        };
+        listener->onTouchEnded = [this](Touch* t) {
+            journal.push_back("ended" + std::to_string(t->getId()));
+        };
+        listener->onTouchCancelled = [this](Touch* t) {
+            journal.push_back("cancelled" + std::to_string(t->getId()));
+        };
+        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                       scene.get());
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(FrameLoopTouchTest, StoppingTheFrameLoopCancelsTheFingersThatAreDown) {
+    touch(TouchPhase::Began, 10, 10, 0);
+    touch(TouchPhase::Began, 20, 20, 3);
+    step();
+    // A lift queued but not yet delivered is dropped with the rest of the queue.
+    touch(TouchPhase::Ended, 10, 10, 0);
+    Director::getInstance().stopAnimation();
+    EXPECT_EQ(journal, (std::vector<std::string>{"began0", "began3", "cancelled0", "cancelled3"}));
+    EXPECT_EQ(Director::getInstance().getActiveTouchCount(), 0u);
+
+    // Back in the foreground the same finger can go down again.
+    Director::getInstance().startAnimation();
+    journal.clear();
+    tap(10, 10, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"began0", "ended0"}));
+}
+
+TEST_F(FrameLoopTouchTest, CancelAllTouchesDeliversAtOnceAndOnlyOnce) {
+    touch(TouchPhase::Began, 10, 10, 1);
+    step();
+    Director::getInstance().cancelAllTouches();
+    Director::getInstance().cancelAllTouches();
+    EXPECT_EQ(journal, (std::vector<std::string>{"began1", "cancelled1"}));
+    step();
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A whole run on the real engine, assets, settings store and Java host: each test gets a fresh
+// settings store in a temporary folder, the game's assets (with its own stage table when it asks
+// for one), the launch's sprite sheets, a recording audio backend, a fixed random source and the
+// desktop Java host with its calls recorded. Frames are stepped by hand, one 1/60 s each, and the
+// host's reports are delivered after every frame, as the runner does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Touch.h"
+#include "engine/Types.h"
+#include "game/GameScene.h"
+#include "progress/StageData.h"
+
+class GameLayer;
+class StageLayer;
+class Stage1Layer;
+
+namespace runtest {
+
+// Starts the desktop Java host once per process (calls recorded, videos ending only when told).
+bool startDesktopHost();
+// Whether a finger should be down this frame to fly stage 1 through the openings of its bars (or,
+// with `intoBar`, into the next upper bar).
+bool stage1WantsFinger(const ::Stage1Layer& stage, bool intoBar);
+
+class RunFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the stage table with these rows (before the first scene is built).
+    void useStages(const std::vector<StageData>& rows);
+    // Runs a game scene for the stage as the only scene, with no transition, on a fresh engine.
+    GameScene* startStage(int stageId, GameScene::GameStatus status = GameScene::Start);
+
+    void step(int frames = 1);
+    void touch(engine::TouchPhase phase, const engine::Vec2& at, int id = 0);
+    // Down in one frame, up in the next.
+    void tap(const engine::Vec2& at, int id = 0);
+    void tapCentre() { tap(centre()); }
+    // Taps the middle of a node (in world space), for buttons.
+    void tapNode(const engine::Node* node);
+
+    // The game scene of the running scene (its child with tag 2), or null.
+    GameScene* game() const;
+    GameLayer* gameLayer() const;
+    StageLayer* stage() const;
+    engine::Vec2 centre() const;
+
+    // Taps the help layer and waits out its fade: the run has started.
+    void startRun();
+    // One point, scored as a mechanic scores it (through the game layer).
+    void scorePoint();
+    // A death on an obstacle (revivable), as a mechanic reports it.
+    void dieOnObstacle();
+    // Steps until `done` answers true or `limit` frames passed; answers the frames stepped.
+    int stepUntil(const std::function<bool()>& done, int limit);
+    // Flies stage 1 through the openings of its bars (or, with `intoBar`, into the next upper
+    // bar): one frame of steering, then the frame.
+    void steerStage1(bool intoBar = false);
+
+    // Host calls recorded since the last take ("host: NAME(ARGS)" lines).
+    std::vector<std::string> takeHostCalls();
+    // Audio effects played since the last clear, by file name.
+    std::vector<std::string> takeEffects();
+
+    // Plays a started run to its clear: the points up to the target, then the clear's delay.
+    void scoreToClear();
+
+    std::unique_ptr<engine::LogCapture> logs;
+
+  private:
+    std::string dataDir;
+    std::string assetDir;
+    bool fingerDown = false;
+};
+
+}  // namespace runtest
