@@ -3,9 +3,7 @@
 # for SECONDS seconds, side by side: scripts/fuzz.sh [SECONDS (default 60)] [NAME...]
 #
 # Every tests/fuzz/fuzz_NAME.cpp is a target, seeded from tests/fuzz/corpus/NAME/ and, when present,
-# guided by tests/fuzz/NAME.dict; a new target needs no change here (the headless driver's
-# replay-script reader, desktop/ReplayScript, goes in as tests/fuzz/fuzz_replay_script.cpp with
-# seeds in tests/fuzz/corpus/replay_script/). New inputs that reach new code
+# guided by tests/fuzz/NAME.dict; a new target needs no change here. New inputs that reach new code
 # collect in BUILD/corpus/NAME/ (kept between runs); an input that crashes is kept in
 # BUILD/crashes/NAME/ and fails the run. BUILD is $TWINESTEP_FUZZ_BUILD_DIR, default build-fuzz.
 set -euo pipefail
