@@ -282,14 +282,16 @@ void TutorialLayer::createRope(const Vec2& position, float) {
 }
 
 void TutorialLayer::updateRope() {
-    if (ropes.empty()) return;
-    engine::Sprite* oldest = ropes.front();
-    if (player->getPositionX() - oldest->getPositionX() <=
-        winSize.width * kScrollShare + kRopeRemoveMargin)
-        return;
-    spareRope = oldest;
-    ropes.pop_front();
-    oldest->removeFromParent(true);
+    // Every segment past the limit goes, oldest first: one per frame in steady play. The start
+    // row, spaced wider than a frame's travel, holds back the segments laid behind it until its
+    // last one clears; they then go together rather than trail off screen for the whole play.
+    const float limit = winSize.width * kScrollShare + kRopeRemoveMargin;
+    while (!ropes.empty() && player->getPositionX() - ropes.front()->getPositionX() > limit) {
+        engine::Sprite* oldest = ropes.front();
+        spareRope = oldest;
+        ropes.pop_front();
+        oldest->removeFromParent(true);
+    }
 }
 
 void TutorialLayer::updateBar() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TutorialSteering.h"
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "desktop/JavaHost.h"
 #include "engine/Audio.h"
@@ -26,9 +27,6 @@ constexpr float kFingerX = 160.f;
 constexpr float kFingerY = 100.f;
 // The help overlay fades for 0.1 s before the play starts.
 constexpr int kHelpFadeFrames = 8;
-// Stopping from speed v takes 5 v^2 points; this gain stays inside that for any gap.
-constexpr float kSteerGain = 0.05f;
-constexpr float kSteerTopSpeed = 4.f;
 
 bool startJavaHost() {
     static const bool started = [] {
@@ -105,29 +103,8 @@ void TutorialFixture::setFinger(bool down) {
     touch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, kFingerX, kFingerY);
 }
 
-float TutorialFixture::openingMiddle() const {
-    const TutorialLayer* layer = play();
-    const engine::Sprite* head = layer->getPlayer();
-    const float headLeft = head->getBoundingBox().getMinX();
-    const std::vector<engine::Sprite*>& bars = layer->getBars();
-    const engine::Sprite* upper = nullptr;
-    const engine::Sprite* lower = nullptr;
-    for (size_t i = 0; i + 1 < bars.size(); i += 2) {
-        if (bars[i]->getBoundingBox().getMaxX() < headLeft) continue;
-        if (!upper || bars[i]->getPositionX() < upper->getPositionX()) {
-            upper = bars[i];
-            lower = bars[i + 1];
-        }
-    }
-    if (!upper) return engine::Director::getInstance().getVisibleSize().height * 0.5f;
-    return 0.5f * (upper->getBoundingBox().getMinY() + lower->getBoundingBox().getMaxY());
-}
-
 void TutorialFixture::steerAndStep() {
-    const TutorialLayer* layer = play();
-    const float gap = openingMiddle() - layer->getPlayer()->getPositionY();
-    const float wanted = std::clamp(gap * kSteerGain, -kSteerTopSpeed, kSteerTopSpeed);
-    setFinger(layer->getSpeedY() < wanted);
+    setFinger(wantsFinger(*play()));
     step();
 }
 

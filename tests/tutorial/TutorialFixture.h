@@ -48,9 +48,6 @@ class TutorialFixture : public testsupport::GameFixture {
     void steerAndStep();
     // Steers until the play has ended (or `limit` frames passed).
     void steerToTheEnd(int limit = 3000);
-    // The middle of the opening of the first pair that the head has not yet left; the window's
-    // middle when none is left ahead.
-    float openingMiddle() const;
 
     // The host's printed lines since the last take.
     std::vector<std::string> takeHostCalls();

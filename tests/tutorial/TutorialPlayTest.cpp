@@ -187,7 +187,7 @@ TEST_F(TutorialPlayTest, TheBumpersStayInViewWhileTheLayerScrolls) {
     }
 }
 
-TEST_F(TutorialPlayTest, TheRopeGainsOneSegmentAFrameAndLosesItsOldestOnceBehindTheScreen) {
+TEST_F(TutorialPlayTest, TheRopeGainsOneSegmentAFrameAndLosesWhatFallsBehindTheScreen) {
     startPlay();
     size_t before = layer->getRopes().size();
     step();
@@ -196,13 +196,17 @@ TEST_F(TutorialPlayTest, TheRopeGainsOneSegmentAFrameAndLosesItsOldestOnceBehind
     EXPECT_EQ(newest->getPosition(), head()->getPosition());
     EXPECT_EQ(newest->getTag(), TutorialLayer::kTagRope);
 
-    step(400);
+    // Once the start row has gone, about (0.425 x 320 + 5) / 2 segments stay, the oldest just
+    // off the left edge.
+    step(300);
     before = layer->getRopes().size();
+    EXPECT_NEAR(static_cast<float>(before), (0.425f * kW + 5.f) / 2.f, 1.f);
     const int nodes = engine::Node::getLiveNodeCount();
     for (int i = 0; i < 100; ++i) {
         step();
         const float behind = head()->getPositionX() - layer->getRopes()[0]->getPositionX();
-        ASSERT_GT(behind, 0.425f * kW) << "the oldest segment stays behind the screen's left edge";
+        ASSERT_GT(behind, 0.425f * kW);
+        ASSERT_LE(behind, 0.425f * kW + 5.f);
     }
     EXPECT_EQ(layer->getRopes().size(), before) << "one laid and one dropped per frame";
     EXPECT_EQ(engine::Node::getLiveNodeCount(), nodes) << "segments are reused, none pile up";
