@@ -10,6 +10,7 @@
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/StageManager.h"
 #include "screens/StageScene.h"
 #include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialScene.h"
@@ -228,6 +229,7 @@ bool Monkey::stageSelectFrontierTap() {
         if (PrivateUserDefault::getStageUnlocked(id)) highestUnlocked = id;
     }
     std::vector<engine::Vec2> choices;
+    std::vector<engine::Vec2> unplayed;
     engine::ScrollView* view = select->getScrollView();
     for (int id = 1; id <= std::min(offered, highestUnlocked + 1); ++id) {
         engine::MenuItem* button = select->getStageButton(id);
@@ -240,9 +242,18 @@ bool Monkey::stageSelectFrontierTap() {
         if (local.x < 0.f || local.y < 0.f || local.x > viewport.width || local.y > viewport.height)
             continue;
         choices.push_back(at);
+        const int mechanic = StageManager::getInstance()->getStage(id).stage;
+        if (PrivateUserDefault::getStageUnlocked(id) &&
+            report_.screensEntered.count("play " + std::to_string(mechanic)) == 0)
+            unplayed.push_back(at);
     }
     if (choices.empty()) return false;
-    // The newest stages are the ones that open new screens.
+    // Stages of a mechanic not played yet, else the newest: they open new screens.
+    if (!unplayed.empty() && chance(0.5)) {
+        planTap(unplayed[static_cast<size_t>(between(0, static_cast<int>(unplayed.size()) - 1))],
+                0);
+        return true;
+    }
     const size_t pick = chance(0.6)
                             ? choices.size() - 1
                             : static_cast<size_t>(between(0, static_cast<int>(choices.size()) - 1));

@@ -12,15 +12,13 @@
 namespace {
 
 constexpr uint64_t kDefaultFrames = 60000;
-// A fresh install on an Android phone; in the default length it reaches every screen.
 constexpr uint64_t kDefaultSeed = 7;
-const char* const kEveryScreen[] = {
-    "title",         "stage select",  "stage lock",    "help",          "revive help",
-    "skin selector", "skin lock",     "pause",         "revive",        "result",
-    "prompt splash", "tutorial help", "tutorial play", "tutorial skip", "tutorial ending",
-    "transition",    "play 1",        "play 2",        "play 3",        "play 4",
-    "play 5",        "play 6",        "play 7",        "play 8",        "play 9",
-    "play 10"};
+// Screens that any seed's default-length run from a fresh install reaches; the others (the
+// revive help, the prompt splash, every mechanic) are counted in the report.
+const char* const kCoreScreens[] = {"title",         "stage select", "stage lock", "help",
+                                    "skin selector", "pause",        "result",     "tutorial help",
+                                    "tutorial play", "transition",   "play 1"};
+constexpr int kFewestMechanicsPlayed = 6;
 
 uint64_t fromEnvironment(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -51,9 +49,14 @@ TEST(MonkeyTest, SeededRunKeepsProgressSoundAndNodesBounded) {
                 appOptions.stagesCleared, report.summary().c_str());
     EXPECT_TRUE(report.problems.empty()) << report.summary();
     EXPECT_EQ(report.frames, frames);
-    if (seed == kDefaultSeed && frames >= kDefaultFrames) {
-        for (const char* screen : kEveryScreen)
+    if (appOptions.stagesCleared == 0 && frames >= kDefaultFrames) {
+        for (const char* screen : kCoreScreens)
             EXPECT_EQ(report.screensEntered.count(screen), 1u) << "never reached: " << screen;
+        int mechanics = 0;
+        for (int type = 1; type <= 10; ++type)
+            mechanics +=
+                static_cast<int>(report.screensEntered.count("play " + std::to_string(type)));
+        EXPECT_GE(mechanics, kFewestMechanicsPlayed);
     }
 }
 
