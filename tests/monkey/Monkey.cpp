@@ -27,6 +27,25 @@ constexpr double kDisturbSteeringShare = 1.0 / 60.0;
 constexpr int kNodeCheckEveryFrames = 600;
 constexpr size_t kTrailLength = 120;
 
+const char* opName(int op) {
+    static const char* const names[] = {"nothing",
+                                        "down",
+                                        "move",
+                                        "up",
+                                        "cancel",
+                                        "background",
+                                        "foreground",
+                                        "video available",
+                                        "video unavailable",
+                                        "video finish",
+                                        "video close",
+                                        "video length",
+                                        "video watched to end",
+                                        "ad rect splash",
+                                        "ranking available"};
+    return op >= 0 && op < static_cast<int>(sizeof names / sizeof names[0]) ? names[op] : "?";
+}
+
 }  // namespace
 
 std::string MonkeyReport::summary() const {
@@ -75,25 +94,6 @@ void Monkey::frame() {
 
 void Monkey::plan(int delay, Op op, int finger, const engine::Vec2& at) {
     planned_.push_back(Planned{delay, op, finger, at});
-}
-
-const char* opName(int op) {
-    static const char* const names[] = {"nothing",
-                                        "down",
-                                        "move",
-                                        "up",
-                                        "cancel",
-                                        "background",
-                                        "foreground",
-                                        "video available",
-                                        "video unavailable",
-                                        "video finish",
-                                        "video close",
-                                        "video length",
-                                        "video watched to end",
-                                        "ad rect splash",
-                                        "ranking available"};
-    return op >= 0 && op < static_cast<int>(sizeof names / sizeof names[0]) ? names[op] : "?";
 }
 
 void Monkey::remember(const std::string& event) {

@@ -4,7 +4,11 @@
 // closed early, also while the app is in the background). In most runs it flies the rope with
 // the avoiding pilot so that runs last and clear, which opens the later stages and skins; in the
 // others its fingers do what they like. After every change of screen it checks the saved
-// progress and the number of live nodes, and it notes a screen that never changes.
+// progress (ProgressWatch), what a finished run saved, and the live nodes (bounded, and on the
+// title no more than when it was first shown); every frame it checks that no finger stays down
+// for the engine once every finger has lifted, and that the engine is not left paused where
+// nothing can resume it; it notes a screen that never changes. A seed plays the same in every
+// build.
 #pragma once
 
 #include <cstdint>
