@@ -1,0 +1,12 @@
+#include "stages/ScoreBand.h"
+
+#include "CommonFunction.h"
+
+namespace {
+constexpr int kFramesPerIntervalStep = 10;
+}
+
+int drawWaveInterval(int score, RandRange low, RandRange middle, RandRange high) {
+    const RandRange range = byScoreBand(score, low, middle, high);
+    return kFramesPerIntervalStep * CommonFunction::getRandInt(range.low, range.high);
+}

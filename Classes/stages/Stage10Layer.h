@@ -1,0 +1,43 @@
+// Stage type 2: the plain form of the diamond waves. Every 71 frames a column of upright square
+// blocks enters from the right, laid out by the same wave rule, but none of them charges and the
+// hit test is a plain overlap of boxes (edges touching count). Points for distance flown
+// (opening rate 1.0). Blocks never move; only the layer scrolls past them.
+#pragma once
+
+#include "game/RingQueue.h"
+#include "game/StageLayer.h"
+#include "stages/DistanceScore.h"
+#include "stages/SpareSprites.h"
+
+class Stage10Layer : public StageLayer {
+  public:
+    static constexpr int kEnemyTag = 101;
+
+    static engine::RefPtr<Stage10Layer> create(StageDelegate* stageDelegate);
+
+    bool init(StageDelegate* stageDelegate) override;
+
+    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
+    float getEnemyUnit() const { return enemyUnit; }
+    int getWaveCount() const { return waveCount; }
+
+  protected:
+    void initVariables() override;
+    void updateObstacles() override;
+
+    void createEnemy(int score);
+    void updateEnemy();
+
+    // Oldest first; the layer is their parent and owner.
+    RingQueue<engine::Sprite*> enemies;
+    float enemyUnit = 0.f;
+    int waveFrameCount = 0;
+    int waveCount = 0;
+    int waveInterval = 0;
+    DistanceScore scoreDistance{1.0f};
+
+  private:
+    // Blocks that fell behind, made over for the next waves.
+    SpareSprites<engine::Sprite> spareBlocks;
+    engine::RefPtr<engine::SpriteFrame> blockFrame;
+};

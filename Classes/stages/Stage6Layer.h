@@ -1,0 +1,46 @@
+// Stage type 8: waves of seven hunters drop in from the upper right as a loose, staggered
+// column. A hunter that reaches the screen's right edge turns to face the head (while in the
+// right 35 % of the screen) and lunges once at where the head was at that moment. A hunter
+// kills when its anchor comes within 0.4 of its width of the head's centre. Points for distance
+// flown (opening rate 1.0). A death does not stop the lunges.
+#pragma once
+
+#include "game/RingQueue.h"
+#include "game/StageLayer.h"
+#include "stages/DistanceScore.h"
+#include "stages/EnemyStage6.h"
+#include "stages/SpareSprites.h"
+
+class Stage6Layer : public StageLayer {
+  public:
+    static constexpr int kEnemyTag = 101;
+    static constexpr int kWaveSize = 7;
+
+    static engine::RefPtr<Stage6Layer> create(StageDelegate* stageDelegate);
+
+    const RingQueue<EnemyStage6*>& getEnemies() const { return enemies; }
+    int getWaveInterval() const { return waveInterval; }
+
+    // The rotation (degrees, clockwise) that turns a hunter at `hunter` towards `head`. Level
+    // with the head the slope is infinite: the hunter turns -90 degrees, facing left.
+    static float facingRotation(const engine::Vec2& hunter, const engine::Vec2& head);
+
+  protected:
+    void initVariables() override;
+    void updateObstacles() override;
+
+    void createEnemy();
+    void updateEnemy();
+
+    DistanceScore scoreDistance{1.0f};
+    // Oldest first; the layer is their parent and owner.
+    RingQueue<EnemyStage6*> enemies;
+    int waveFrameCount = 0;
+    int waveInterval = 0;
+    float enemyWidth = 0.f;
+
+  private:
+    // Hunters that fell behind, made over for the next waves.
+    SpareSprites<EnemyStage6> spareEnemies;
+    engine::RefPtr<engine::SpriteFrame> hunterFrame;
+};

@@ -1,0 +1,38 @@
+// Stage type 3: every 91 frames a column of balls of three sizes is stacked from the bottom of
+// the screen to the top, just past its right edge, with narrow gaps between the balls and each
+// ball shifted sideways by chance. The head dies when its centre comes within 0.485 of a ball's
+// diameter of the ball's centre. Points for distance flown (opening rate 1.0).
+#pragma once
+
+#include "game/RingQueue.h"
+#include "game/StageLayer.h"
+#include "stages/DistanceScore.h"
+#include "stages/SpareSprites.h"
+
+class Stage8Layer : public StageLayer {
+  public:
+    static constexpr int kEnemyTag = 101;
+
+    static engine::RefPtr<Stage8Layer> create(StageDelegate* stageDelegate);
+
+    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
+
+  protected:
+    void initVariables() override;
+    void updatePlayer() override;
+    void updateObstacles() override;
+
+    void createEnemy();
+    void updateEnemy();
+
+    DistanceScore scoreDistance{1.0f};
+    // Oldest first; the layer is their parent and owner.
+    RingQueue<engine::Sprite*> enemies;
+    int waveFrameCount = 0;
+    int waveInterval = 0;
+
+  private:
+    // Balls that fell behind, made over for the next columns.
+    SpareSprites<engine::Sprite> spareBalls;
+    engine::RefPtr<engine::SpriteFrame> ballFrame;
+};
