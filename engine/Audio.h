@@ -54,13 +54,16 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
 
-    // Every call made through the engine, whatever the backend.
+    // The calls made through the engine, whatever the backend, oldest first: the latest
+    // kMaxKeptCalls / 2 at least, never more than kMaxKeptCalls.
     const std::vector<AudioCall>& getCalls() const { return calls_; }
+    static constexpr size_t kMaxKeptCalls = 4096;
     void clearCalls() { calls_.clear(); }
 
 private:
     AudioEngine();
     std::string lookUp(const std::string& file, const char* op) const;
+    void record(const AudioCall& call);
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioCall> calls_;

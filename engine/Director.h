@@ -90,6 +90,10 @@ public:
 private:
     Director() = default;
     void deliverTouches();
+    // A touch object for a finger going down: a spare one when there is one, else a new one.
+    RefPtr<Touch> newTouch(int id, const Vec2& location);
+    void keepSpareTouches();
+    static constexpr size_t kMaxSpareTouches = 10;
     void setNextScene();
 
     RefPtr<View> view_;
@@ -115,6 +119,10 @@ private:
     std::vector<QueuedTouch> delivering_;
     std::vector<RefPtr<Touch>> touches_;  // fingers down
     std::vector<Touch*> batch_;
+    // Touches of the batch being delivered that lifted, kept alive until it has been delivered.
+    std::vector<RefPtr<Touch>> ending_;
+    // Lifted touches that nothing else holds, taken up again by the next fingers down.
+    std::vector<RefPtr<Touch>> spareTouches_;
 };
 
 }  // namespace engine

@@ -173,11 +173,8 @@ void Label::layoutBitmap() {
     const BitmapFontData& font = *bitmapFont_;
     const float scale = Director::getInstance().getContentScaleFactor();
     // First pass in pixels, y down from the top of the text.
-    struct Line {
-        size_t firstGlyph;
-        float width;
-    };
-    std::vector<Line> lines{{0, 0.f}};
+    std::vector<LineExtent>& lines = lineScratch_;
+    lines.assign(1, LineExtent{0, 0.f});
     float x = 0.f;
     uint32_t previous = 0;
     size_t i = 0;
@@ -207,7 +204,7 @@ void Label::layoutBitmap() {
     }
     lines.back().width = x;
     float widest = 0.f;
-    for (const Line& l : lines) widest = std::max(widest, l.width);
+    for (const LineExtent& l : lines) widest = std::max(widest, l.width);
     float totalHeight = static_cast<float>(lines.size()) * static_cast<float>(font.lineHeight);
     // Align each line and turn into points with y up.
     for (size_t li = 0; li < lines.size(); ++li) {

@@ -40,6 +40,11 @@ private:
         Rect source;     // in texture pixels
         int page = 0;
     };
+    // Where a line of a bitmap text starts among the glyphs, and how wide it is in pixels.
+    struct LineExtent {
+        size_t firstGlyph;
+        float width;
+    };
     bool initTTF(const std::string& fullPath, float fontSize);
     bool initBMFont(const std::string& fullPath);
     void layout();
@@ -56,6 +61,8 @@ private:
     std::shared_ptr<const BitmapFontData> bitmapFont_;
     std::vector<RefPtr<Texture>> pages_;
     std::vector<Glyph> glyphs_;
+    // Kept between layouts, so a changing score costs no allocation.
+    std::vector<LineExtent> lineScratch_;
 };
 
 }  // namespace engine

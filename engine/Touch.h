@@ -18,6 +18,12 @@ public:
     const Vec2& getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
 
+    // The object taken up again for a new finger, as if just made with these.
+    void restart(int id, const Vec2& location) {
+        id_ = id;
+        start_ = previous_ = location_ = location;
+    }
+
     void moveTo(const Vec2& location) {
         previous_ = location_;
         location_ = location;
