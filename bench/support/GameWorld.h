@@ -6,10 +6,6 @@
 // /dev/null while the world lives: the benchmarks pay for every line, and print none.
 #pragma once
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "GameApp.h"
@@ -24,6 +20,7 @@
 #include "engine/View.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 
 namespace benchsupport {
@@ -35,13 +32,6 @@ constexpr int kPixelHeight = 960;
 class GameWorld {
   public:
     explicit GameWorld(int pixelWidth = kPixelWidth, int pixelHeight = kPixelHeight) {
-        std::fflush(stderr);
-        savedStderr_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
         engine::SettingsStore::setDataDir(store_.path());
         engine::FileUtils::getInstance().setAssetRoot(std::string(TWINESTEP_SOURCE_DIR) +
                                                       "/assets");
@@ -66,11 +56,6 @@ class GameWorld {
         engine::AudioEngine::getInstance().clearCalls();
         engine::resetRandomSource();
         engine::SettingsStore::setDataDir("");
-        std::fflush(stderr);
-        if (savedStderr_ >= 0) {
-            ::dup2(savedStderr_, STDERR_FILENO);
-            ::close(savedStderr_);
-        }
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
@@ -81,7 +66,7 @@ class GameWorld {
     static constexpr uint64_t kSeed = 20261223;
 
   private:
-    int savedStderr_ = -1;
+    QuietStderr quiet_;
     testsupport::ScratchDir store_;
     GameApp app_;
     bool launched_ = false;
