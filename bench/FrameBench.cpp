@@ -4,7 +4,9 @@
 //                        baseline LogicFrame/0_StageLayer, the bare stage (head and rope only);
 //   EngineFrame/T_Class  a whole engine frame around it: touch queue and dispatch through the
 //                        input layer and game scene, the scheduler (game layer and mechanic),
-//                        and the actions; baseline EngineFrame/0_EmptyScene.
+//                        and the actions; baseline EngineFrame/0_EmptyScene;
+//   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
+//                        segment and every obstacle run a colour animation of their own.
 // Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
 // the live nodes of the process.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameConstants.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -58,8 +61,9 @@ void LogicFrame(benchmark::State& state, int stageType, benchsupport::MechanicFa
     runFrames(state, course, [&] { course.logicFrame(); });
 }
 
-void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
-    Course course(stageType, make);
+void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                 int skinId) {
+    Course course(stageType, make, skinId);
     if (!course.isReady()) {
         state.SkipWithError("the course could not be started");
         return;
@@ -108,7 +112,12 @@ void registerAll() {
     for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
         const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
         benchmark::RegisterBenchmark(("EngineFrame/" + name).c_str(), EngineFrame, entry.stageType,
-                                     entry.make);
+                                     entry.make, 0);
+    }
+    for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+        const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
+        benchmark::RegisterBenchmark(("EngineFrame/" + name + "/rainbow").c_str(), EngineFrame,
+                                     entry.stageType, entry.make, kRainbowSkinId);
     }
     benchmark::RegisterBenchmark("WeavingBotAlone", WeavingBotAlone);
 }

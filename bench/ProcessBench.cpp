@@ -11,7 +11,10 @@
 //                          third, retrying after each: resident size and live nodes after start
 //                          and every six minutes. It writes down what it did as a replay script;
 //   Hour/Driver            the headless driver replaying that script: frames per second of wall
-//                          time, its peak resident size, and whether it left the same progress.
+//                          time, its peak resident size, and whether it left the same progress;
+//   Steady/InProcess,      the same for an hour of steady play: one run of stage 1 that never
+//   Steady/Driver          ends (its target raised out of reach in a copy of the stage table),
+//                          so the frames are play frames and not the building of scenes.
 // --play-frames=N plays N frames instead of an hour (for a quick run).
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -21,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +36,17 @@
 #include "GameApp.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/Runner.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "platform/AdInterstitialUtil.h"
+#include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
 #include "screens/SplashLayer.h"
 #include "screens/StageScene.h"
@@ -191,6 +200,9 @@ engine::Vec2 middleOf(const engine::Node* node) {
 // frame. Points are rounded as the script writes them, so a replay touches the same places.
 class Pilot {
   public:
+    // A steady pilot never lets go on purpose: its one run goes on as long as the stage lets it.
+    explicit Pilot(bool steady) : steady(steady) {}
+
     void tick() {
         const uint64_t frame = frames++;
         if (releaseAt == frame) {
@@ -263,7 +275,7 @@ class Pilot {
             letGo(frame);
             return;
         }
-        const bool clearing = runs % 3 == 2;
+        const bool clearing = steady || runs % 3 == 2;
         if (!clearing && game.getScore() >= kPointsBeforeLettingGo) {
             letGo(frame);
             return;
@@ -304,6 +316,7 @@ class Pilot {
         return engine::Vec2(size.width / 2.f, size.height / 2.f);
     }
 
+    bool steady;
     uint64_t waitUntil = 0;
     uint64_t releaseAt = kNever;
     engine::Vec2 releasePoint;
@@ -323,20 +336,62 @@ std::string progressOf(const std::string& dir) {
     return summary;
 }
 
-std::string hourScriptPath() {
-    return scratch->file("hour.txt");
+// A copy of the game's assets (links) whose stage table holds stage 1 alone, its target out of
+// reach; empty when it cannot be made.
+std::string endlessStage1Assets() {
+    const std::string root = scratch->file("endless-assets");
+    const std::string real = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+    ::mkdir(root.c_str(), 0700);
+    for (const char* folder : {"fonts", "images", "sounds"})
+        if (::symlink((real + "/" + folder).c_str(), (root + "/" + folder).c_str()) != 0 &&
+            errno != EEXIST)
+            return "";
+    scratch->write("endless-assets/data/stages.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
+                   "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
+                   "<key>score</key><integer>1000000000</integer><key>stage</key><integer>1</integer>"
+                   "</dict>\n</array>\n</plist>\n");
+    return root;
 }
 
-std::string inProcessProgress;
+// One way of playing: the game's assets and a pilot that retries, or the endless stage 1 and a
+// pilot that plays on. The in-process run writes the script and the progress the driver must
+// reproduce.
+struct Play {
+    bool steady = false;
+    std::string name;
+    std::string assets;  // "" for the game's own
+    std::string script;
+    std::string progress;
+};
 
-void HourInProcess(benchmark::State& state) {
+Play retrying{false, "retrying", "", "", ""};
+Play steadyPlay{true, "steady", "", "", ""};
+
+// What an earlier run in this process left behind goes, as if the process were new.
+void forgetEarlierRuns() {
+    engine::Director::getInstance().reset();
+    StageManager::destroyInstance();
+    AdInterstitialUtil::destroyInstance();
+    engine::SpriteFrameCache::getInstance().removeAll();
+    engine::TextureCache::getInstance().removeAll();
+    engine::AudioEngine::getInstance().clearCalls();
+}
+
+void playInProcess(benchmark::State& state, Play& play) {
+    if (play.steady && play.assets.empty()) play.assets = endlessStage1Assets();
+    if (play.steady && play.assets.empty()) {
+        state.SkipWithError("the endless stage table could not be made");
+        return;
+    }
     for (auto _ : state) {
-        const std::string dir = scratch->file("hour-in-process");
+        const std::string dir = scratch->file(play.name + "-in-process");
         if (!prepareStore(dir)) {
             state.SkipWithError("the store could not be prepared");
             return;
         }
-        Pilot pilot;
+        forgetEarlierRuns();
+        Pilot pilot(play.steady);
         std::vector<double> rss;
         std::vector<int> nodes;
         desktop::setFrameHook([&] {
@@ -350,6 +405,10 @@ void HourInProcess(benchmark::State& state) {
         std::vector<std::string> args = {"twinestep",    "--headless", "--frames", frames,
                                          "--data-dir",   dir,          "--seed",   kSeed,
                                          "--start-time", kStartTime};
+        if (!play.assets.empty()) {
+            args.push_back("--assets");
+            args.push_back(play.assets);
+        }
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -367,8 +426,8 @@ void HourInProcess(benchmark::State& state) {
             state.SkipWithError("the in-process run failed");
             return;
         }
-        std::ofstream(hourScriptPath()) << pilot.script();
-        inProcessProgress = progressOf(dir);
+        play.script = scratch->write(play.name + ".txt", pilot.script());
+        play.progress = progressOf(dir);
         const size_t warm = std::min<size_t>(1, rss.size() - 1);
         state.counters["frames"] = static_cast<double>(pilot.frames);
         state.counters["fps"] = static_cast<double>(pilot.frames) / seconds;
@@ -377,17 +436,15 @@ void HourInProcess(benchmark::State& state) {
         state.counters["rss_start_MiB"] = rss.front();
         state.counters["rss_6min_MiB"] = rss[warm];
         state.counters["rss_end_MiB"] = rss.back();
-        state.counters["rss_growth_after_6min_MiB"] = rss.back() - rss[warm];
         state.counters["nodes_start"] = nodes.front();
         state.counters["nodes_max"] = *std::max_element(nodes.begin(), nodes.end());
         state.counters["nodes_end"] = nodes.back();
     }
 }
 
-void HourDriver(benchmark::State& state) {
-    std::ifstream script(hourScriptPath());
-    if (!script) {
-        state.SkipWithError("no replay script: Hour/InProcess runs first");
+void replayInDriver(benchmark::State& state, const Play& play) {
+    if (play.script.empty()) {
+        state.SkipWithError("no replay script: the in-process run comes first");
         return;
     }
     double peak = 0.0;
@@ -397,11 +454,16 @@ void HourDriver(benchmark::State& state) {
         testsupport::ScratchDir fresh;
         const std::string store = fresh.file("store");
         prepareStore(store);
-        const Finished run = runProcess(
-            {gameExecutable(), "--no-java", "--headless", "--frames", std::to_string(playFrames),
-             "--script", hourScriptPath(), "--data-dir", store, "--seed", kSeed, "--start-time",
-             kStartTime},
-            nullptr);
+        std::vector<std::string> args = {gameExecutable(), "--no-java",  "--headless",
+                                         "--frames",       std::to_string(playFrames),
+                                         "--script",       play.script,  "--data-dir",
+                                         store,            "--seed",     kSeed,
+                                         "--start-time",   kStartTime};
+        if (!play.assets.empty()) {
+            args.push_back("--assets");
+            args.push_back(play.assets);
+        }
+        const Finished run = runProcess(args, nullptr);
         if (!run.ok) {
             state.SkipWithError("the headless driver failed");
             return;
@@ -409,13 +471,26 @@ void HourDriver(benchmark::State& state) {
         state.SetIterationTime(run.exitSeconds);
         seconds = run.exitSeconds;
         peak = std::max(peak, run.peakResidentMiB);
-        same = same && progressOf(store) == inProcessProgress;
+        same = same && progressOf(store) == play.progress;
     }
     state.counters["frames"] = static_cast<double>(playFrames);
     state.counters["fps"] = static_cast<double>(playFrames) / seconds;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["same_progress"] = same ? 1 : 0;
-    state.SetLabel(inProcessProgress);
+    state.SetLabel(play.progress);
+}
+
+void HourInProcess(benchmark::State& state) {
+    playInProcess(state, retrying);
+}
+void HourDriver(benchmark::State& state) {
+    replayInDriver(state, retrying);
+}
+void SteadyInProcess(benchmark::State& state) {
+    playInProcess(state, steadyPlay);
+}
+void SteadyDriver(benchmark::State& state) {
+    replayInDriver(state, steadyPlay);
 }
 
 // Takes --play-frames=N out of the arguments.
@@ -461,6 +536,14 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Hour/Driver", HourDriver)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Steady/InProcess", SteadyInProcess)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Steady/Driver", SteadyDriver)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -24,6 +24,7 @@
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
 #include "game/StageMechanics.h"
+#include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 
 namespace benchsupport {
@@ -84,12 +85,15 @@ class WeavingBot {
 class Course {
   public:
     // The first stage of the table with this type, in a fresh game scene replacing the running
-    // scene; `make` builds the mechanic that plays it. Check isReady().
-    Course(int stageType, MechanicFactory make) {
+    // scene, in the stage's chosen skin `skinId`; `make` builds the mechanic that plays it.
+    // Check isReady().
+    Course(int stageType, MechanicFactory make, int skinId = 0) {
         engine::Director& director = engine::Director::getInstance();
         // Every course of a type meets the same obstacles.
         engine::seedRandom(kCourseSeed);
         const StageData record = recordOfType(stageType);
+        PrivateUserDefault::setUnlockedSkin(record.id, skinId);
+        PrivateUserDefault::setCurrentSkin(record.id, skinId);
         engine::RefPtr<GameScene> game =
             GameScene::createWithRecord(record.id, record, GameScene::Start);
         if (!game) return;
