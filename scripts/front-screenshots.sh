@@ -35,7 +35,7 @@ to_stages='@10 tap 160 284'
 progress title
 shoot title '@30 screenshot title.png' '@31 quit'
 
-progress stage_select_fresh
+progress stage_select_fresh IsTutorialDone=1
 shoot stage_select_fresh "$to_stages" '@100 screenshot stage_select_fresh.png' '@101 quit'
 
 cleared=()

@@ -8,6 +8,8 @@ jobs=$(nproc)
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The game in a real window on a virtual display, with a screenshot.
+bash scripts/window-smoke.sh build/twinestep build/window-smoke
 
 # Every benchmark runs once, briefly, so they keep working; no timing is judged here (the
 # figures come from bash scripts/bench.sh).

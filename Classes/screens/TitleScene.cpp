@@ -19,6 +19,10 @@
 #include "screens/MenuButtons.h"
 #include "screens/StageScene.h"
 #include "screens/StoreLinks.h"
+#include "tutorial/TutorialScene.h"
+
+static_assert(TitleScene::kTutorialBackToTitle == TutorialScene::kTransitionToTitle);
+static_assert(TitleScene::kTutorialOnToStageSelect == TutorialScene::kTransitionToStageSelect);
 
 namespace {
 constexpr const char* kSheet = "title_gameimage.plist";
@@ -163,11 +167,12 @@ void TitleScene::startGame() {
 }
 
 void TitleScene::startTutorial(int transitionScene) {
-    // The tutorial scene is not part of the game yet: both of its ways in lead on to the stage
-    // select, which is where the tutorial itself leads once it is finished.
-    engine::log("TitleScene: no tutorial scene (next scene %d); going to the stage select",
-                transitionScene);
-    startGame();
+    engine::RefPtr<engine::Scene> next = TutorialScene::createScene(transitionScene);
+    if (!next) {
+        engine::log("TitleScene: the tutorial could not be built (next scene %d)", transitionScene);
+        return;
+    }
+    engine::Director::getInstance().replaceScene(next.get(), kFadeSeconds);
 }
 
 void TitleScene::startTouched() {

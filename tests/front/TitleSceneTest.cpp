@@ -15,6 +15,7 @@
 #include "screens/StageScene.h"
 #include "screens/StoreLinks.h"
 #include "screens/TitleScene.h"
+#include "tutorial/TutorialScene.h"
 
 namespace {
 
@@ -82,14 +83,14 @@ TEST_F(TitleSceneTest, LayoutFollowsTheWindow) {
     for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(title->getChildByTag(tag)->getLocalZOrder(), tag);
 }
 
-TEST_F(TitleSceneTest, PlayLeadsOnToTheStageSelectWhileTheTutorialIsMissing) {
+TEST_F(TitleSceneTest, PlayOpensTheTutorialOnToTheStageSelectWhileItWasNeverOpened) {
     TitleScene* title = open(true);
-    engine::LogCapture log(true);
     tapNode(item(title, TitleScene::kTagPlayMenu, TitleScene::kTagPlayButton));
-    EXPECT_TRUE(log.contains("no tutorial scene (next scene 1)"));
     EXPECT_EQ(audioCalls("stopBackgroundMusic"), 1);
     finishTransition();
-    EXPECT_NE(runningLayer<StageScene>(StageScene::kSceneTag), nullptr);
+    auto* tutorial = runningLayer<TutorialScene>(TutorialScene::kTagInScene);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getTransitionScene(), TutorialScene::kTransitionToStageSelect);
 }
 
 TEST_F(TitleSceneTest, PlayGoesStraightToTheStageSelectOnceTheTutorialWasOpened) {
@@ -104,11 +105,14 @@ TEST_F(TitleSceneTest, PlayGoesStraightToTheStageSelectOnceTheTutorialWasOpened)
     EXPECT_FALSE(stages->getWithAdSplash());
 }
 
-TEST_F(TitleSceneTest, TutorialButtonAsksForTheTutorialBackToTheTitle) {
+TEST_F(TitleSceneTest, TutorialButtonOpensTheTutorialBackToTheTitle) {
+    PrivateUserDefault::setIsTutorialDone(true);
     TitleScene* title = open(true);
-    engine::LogCapture log(true);
     title->tutorialTouched();
-    EXPECT_TRUE(log.contains("no tutorial scene (next scene 0)"));
+    finishTransition();
+    auto* tutorial = runningLayer<TutorialScene>(TutorialScene::kTagInScene);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getTransitionScene(), TutorialScene::kTransitionToTitle);
 }
 
 TEST_F(TitleSceneTest, SoundToggleSavesItsStateAndTurningOffStopsMusic) {

@@ -37,6 +37,8 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
+#include "tutorial/TutorialHelpLayer.h"
+#include "tutorial/TutorialScene.h"
 
 namespace runtest {
 namespace {
@@ -89,6 +91,14 @@ class Pilot {
             if (engine::MenuItem* one = stages->getStageButton(1)) tap(frame, middleOf(one), 90);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
+        } else if (auto* tutorial =
+                       scene->getChildByTag<TutorialScene>(TutorialScene::kTagInScene)) {
+            // A fresh store opens the tutorial first; this run skips it from its help overlay.
+            engine::Node* help = tutorial->getChildByTag(TutorialScene::kTagHelpLayer);
+            engine::Node* menu =
+                help ? help->getChildByTag(TutorialHelpLayer::kTagSkipMenu) : nullptr;
+            if (menu && !menu->getChildren().empty())
+                tap(frame, middleOf(menu->getChildren().front().get()), 90);
         }
     }
 

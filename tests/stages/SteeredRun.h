@@ -39,6 +39,12 @@ class SteeredRun {
     static float levelHeight(int level) {
         return kHeight * (0.1f + 0.8f * static_cast<float>(level) / (kLevels - 1));
     }
+    // The target height of `frame` under the plan `levels`.
+    static float planHeight(const std::vector<int>& levels, int frame) {
+        if (levels.empty()) return levelHeight(kLevels / 2);
+        const size_t stretch = static_cast<size_t>(frame / kStretchFrames);
+        return levelHeight(levels[std::min(stretch, levels.size() - 1)]);
+    }
 
     // One fresh run with `levels` (the last one is held once the plan runs out).
     RunRecord play(const std::vector<int>& levels, int goalScore, int maxFrames) const {
@@ -58,10 +64,7 @@ class SteeredRun {
                 gameLayer->addChild(layer.get(), 2, 2);
                 layer->gameStart();
                 for (int frame = 0; frame < maxFrames; ++frame) {
-                    const size_t stretch = static_cast<size_t>(frame / kStretchFrames);
-                    const int level =
-                        levels.empty() ? kLevels / 2 : levels[std::min(stretch, levels.size() - 1)];
-                    steerTowards(*layer, levelHeight(level));
+                    steerTowards(*layer, planHeight(levels, frame));
                     director.stepFrame();
                     record.frames = frame + 1;
                     record.score = stageDelegate.score;
@@ -79,17 +82,25 @@ class SteeredRun {
         return record;
     }
 
-    // Searches for a run that reaches `goalScore`; answers the best run seen.
-    RunRecord search(int goalScore, int maxFrames, int maxRuns, int* runsUsed = nullptr) {
+    // Searches for a run that reaches `goalScore`; answers the best run seen, and its plan in
+    // `plan` when given.
+    RunRecord search(int goalScore, int maxFrames, int maxRuns, int* runsUsed = nullptr,
+                     std::vector<int>* plan = nullptr) {
         std::vector<int> choices;
         RunRecord best;
         for (int run = 1; run <= maxRuns; ++run) {
             if (runsUsed) *runsUsed = run;
-            const RunRecord record = play(levelsOf(choices), goalScore, maxFrames);
+            const std::vector<int> levels = levelsOf(choices);
+            const RunRecord record = play(levels, goalScore, maxFrames);
             if (record.score > best.score ||
-                (record.score == best.score && record.frames > best.frames))
+                (record.score == best.score && record.frames > best.frames)) {
                 best = record;
-            if (!record.died) return record;
+                if (plan) *plan = levels;
+            }
+            if (!record.died) {
+                if (plan) *plan = levels;
+                return record;
+            }
             const int blamed = std::max(0, (record.frames - kBlameLag) / kStretchFrames);
             choices.resize(static_cast<size_t>(blamed) + 1, 0);
             if (!nextChoice(choices)) break;

@@ -1,0 +1,147 @@
+#include "TutorialFixture.h"
+
+#include <algorithm>
+
+#include "TutorialSteering.h"
+#include "VideoAd/VideoAdUtil_Android.h"
+#include "desktop/JavaHost.h"
+#include "engine/Audio.h"
+#include "engine/SpriteFrameCache.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TWINESTEP_TUTORIAL_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_TUTORIAL_TESTS_UNDER_ASAN)
+// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+#endif
+
+namespace tutorialtest {
+namespace {
+
+constexpr float kFingerX = 160.f;
+constexpr float kFingerY = 100.f;
+// The help overlay fades for 0.1 s before the play starts.
+constexpr int kHelpFadeFrames = 8;
+
+bool startJavaHost() {
+    static const bool started = [] {
+        desktop::JavaHostOptions options;
+        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
+        options.properties = {{"twinestep.host.record", "true"}};
+        return desktop::JavaHost::start(options);
+    }();
+    return started;
+}
+
+}  // namespace
+
+void TutorialFixture::SetUp() {
+    GameFixture::SetUp();
+    loadLaunchSheets();
+    ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
+    desktop::JavaHost::reset();
+    desktop::JavaHost::setRecording(true);
+    VideoAdUtil_Android::getStaticInstance().share();
+    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
+    desktop::JavaHost::takeCalls();
+}
+
+void TutorialFixture::TearDown() {
+    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
+    GameFixture::TearDown();
+}
+
+TutorialScene* TutorialFixture::openTutorial(int transitionScene) {
+    engine::RefPtr<engine::Scene> next = TutorialScene::createScene(transitionScene);
+    EXPECT_TRUE(next);
+    if (!next) return nullptr;
+    engine::Director::getInstance().replaceScene(next.get());
+    step();
+    return tutorial();
+}
+
+TutorialLayer* TutorialFixture::play() const {
+    TutorialScene* scene = tutorial();
+    return scene ? scene->getTutorialLayer() : nullptr;
+}
+
+void TutorialFixture::startPlay() {
+    tap(kFingerX, kFingerY);
+    step(kHelpFadeFrames);
+    ASSERT_TRUE(tutorial()->getIsGameStart());
+}
+
+void TutorialFixture::finishTransition(int maxFrames) {
+    step();
+    for (int i = 0; i < maxFrames && engine::Director::getInstance().isInTransition(); ++i) step();
+}
+
+int TutorialFixture::stepUntil(const std::function<bool()>& done, int limit) {
+    int frames = 0;
+    while (frames < limit && !done()) {
+        step();
+        ++frames;
+    }
+    return frames;
+}
+
+void TutorialFixture::tapNode(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre =
+        node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    tap(centre.x, centre.y);
+}
+
+void TutorialFixture::setFinger(bool down) {
+    if (down == fingerDown) return;
+    fingerDown = down;
+    touch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, kFingerX, kFingerY);
+}
+
+void TutorialFixture::steerAndStep() {
+    setFinger(wantsFinger(*play()));
+    step();
+}
+
+void TutorialFixture::steerToTheEnd(int limit) {
+    for (int i = 0; i < limit && !play()->getIsGameEnd(); ++i) steerAndStep();
+}
+
+std::vector<std::string> TutorialFixture::takeHostCalls() {
+    return desktop::JavaHost::takeCalls();
+}
+
+int TutorialFixture::countHostCalls(const std::string& line) {
+    const std::vector<std::string> calls = takeHostCalls();
+    return static_cast<int>(std::count(calls.begin(), calls.end(), line));
+}
+
+std::vector<std::string> TutorialFixture::playedEffects() const {
+    std::vector<std::string> files;
+    for (const engine::AudioCall& call : engine::AudioEngine::getInstance().getCalls()) {
+        if (call.op == "playEffect") files.push_back(call.file);
+    }
+    return files;
+}
+
+int TutorialFixture::countAudioCalls(const std::string& op) const {
+    const std::vector<engine::AudioCall>& calls = engine::AudioEngine::getInstance().getCalls();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const engine::AudioCall& c) { return c.op == op; }));
+}
+
+const engine::SpriteFrame* TutorialFixture::hintFrame() const {
+    auto* hint = tutorial()->getChildByTag<engine::Sprite>(TutorialScene::kTagHint);
+    return hint ? hint->getSpriteFrame() : nullptr;
+}
+
+const engine::SpriteFrame* TutorialFixture::frame(const char* name) {
+    return engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+}
+
+}  // namespace tutorialtest

@@ -1,0 +1,338 @@
+// Headless runs of the whole app through the tutorial, from a fresh store: the title's play button
+// opens the tutorial, a tap starts the play, the play is cleared with three points (or flown into
+// the first bar), the closing overlay leads on to the stage select.
+//
+// A pilot flies each run from the runner's frame hook and writes down what it does, with
+// screenshot commands at the moments worth seeing, as a replay script in the build tree
+// (tutorial-scripts/). The scripts committed beside this test (scripts/) were written that way;
+// each is replayed by the runner with nothing steering, and must still reach its outcome.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "TutorialSteering.h"
+#include "desktop/HostCommandHooks.h"
+#include "desktop/JavaHost.h"
+#include "desktop/JavaHostWiring.h"
+#include "desktop/Runner.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "platform/AdInterstitialUtil.h"
+#include "progress/PrivateUserDefault.h"
+#include "progress/StageManager.h"
+#include "screens/StageScene.h"
+#include "screens/TitleScene.h"
+#include "tutorial/TutorialEndingLayer.h"
+#include "tutorial/TutorialHelpLayer.h"
+#include "tutorial/TutorialScene.h"
+
+namespace tutorialtest {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::JavaHost;
+
+constexpr uint64_t kFrameLimit = 60 * 90;
+constexpr int kSteeringFinger = 7;
+constexpr const char* kAchievement = "host: reportAchievementWithIndex(1, 0)";
+
+enum class Plan { Clear, Fail };
+
+const char* nameOf(Plan plan) {
+    return plan == Plan::Clear ? "tutorial_clear" : "tutorial_fail";
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+engine::Vec2 windowCentre() {
+    const engine::Size size = engine::Director::getInstance().getVisibleSize();
+    return engine::Vec2(size.width / 2.f, size.height / 2.f);
+}
+
+TutorialScene* runningTutorial() {
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = director.isInTransition() ? nullptr : director.getRunningScene();
+    return scene ? scene->getChildByTag<TutorialScene>(TutorialScene::kTagInScene) : nullptr;
+}
+
+// Plays the app from its frame hook, as a person would, and writes down what it did.
+class Pilot {
+  public:
+    explicit Pilot(Plan plan) : plan(plan) {}
+
+    void tick() {
+        const uint64_t frame = frames++;
+        if (releaseAt == frame) {
+            touch(frame, engine::TouchPhase::Ended, releasePoint, 0);
+            releaseAt = kNever;
+            return;
+        }
+        if (endFrame || frame < waitUntil) return;
+        engine::Director& director = engine::Director::getInstance();
+        if (director.isInTransition() || !director.getRunningScene()) return;
+        engine::Scene* scene = director.getRunningScene();
+        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
+            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
+            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
+            if (play) tap(frame, middleOf(play), 90);
+        } else if (TutorialScene* tutorial = runningTutorial()) {
+            playTutorial(frame, *tutorial);
+        } else if (scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+            screenshotOnce(frame, "stage_select");
+            endFrame = frame;
+        }
+    }
+
+    std::string script() const {
+        std::string text =
+            std::string("# ") + nameOf(plan) +
+            ": written by the tutorial's scripted-run test (its pilot); replay with\n"
+            "# twinestep --headless --data-dir FRESH_DIR --seed 20261223 "
+            "--start-time 1798761600 --script THIS_FILE --screenshot-dir DIR\n";
+        for (const std::string& line : lines) text += line + "\n";
+        text += "@" + std::to_string(endFrame + 30) + " quit\n";
+        return text;
+    }
+    bool finished() const { return endFrame != 0; }
+
+  private:
+    void playTutorial(uint64_t frame, TutorialScene& tutorial) {
+        if (auto* ending = tutorial.getChildByTag(TutorialScene::kTagEndingLayer)) {
+            // Once the overlay has settled: a picture of it, then its button.
+            if (seenFor("ending", frame) == 20) screenshotOnce(frame, "ending");
+            if (seenFor("ending", frame) < 30) return;
+            engine::Node* menu = ending->getChildByTag(TutorialEndingLayer::kTagMenu);
+            tap(frame, middleOf(menu->getChildren().front().get()), 90);
+            return;
+        }
+        if (tutorial.getChildByTag(TutorialScene::kTagHelpLayer)) {
+            if (seenFor("help", frame) == 20) screenshotOnce(frame, "help");
+            if (seenFor("help", frame) >= 30) tap(frame, windowCentre(), 20);
+            return;
+        }
+        if (!tutorial.getIsGameStart() || tutorial.getIsGameOver()) {
+            letGo(frame);
+            // The result picture is fully shown 0.15 s after the end.
+            if (tutorial.getIsGameOver() && seenFor("result", frame) == 9)
+                screenshotOnce(frame, "result");
+            return;
+        }
+        if (tutorial.getChildByTag(TutorialScene::kTagHint) && seenFor("hint", frame) == 30)
+            screenshotOnce(frame, "hint");
+        TutorialLayer* layer = tutorial.getTutorialLayer();
+        const bool down = plan == Plan::Clear ? wantsFinger(*layer) : !layer->getIsTopHit();
+        if (down != fingerDown) {
+            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                  windowCentre(), kSteeringFinger);
+            fingerDown = down;
+        }
+    }
+    // Frames since `what` was first seen (0 on the first sight).
+    uint64_t seenFor(const std::string& what, uint64_t frame) {
+        auto found = firstSeen.find(what);
+        if (found == firstSeen.end()) found = firstSeen.emplace(what, frame).first;
+        return frame - found->second;
+    }
+    void letGo(uint64_t frame) {
+        if (!fingerDown) return;
+        touch(frame, engine::TouchPhase::Ended, windowCentre(), kSteeringFinger);
+        fingerDown = false;
+    }
+    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
+        touch(frame, engine::TouchPhase::Began, at, 0);
+        releaseAt = frame + 1;
+        releasePoint = at;
+        waitUntil = frame + settle;
+    }
+    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
+        engine::Director::getInstance().queueTouch(phase, id, at);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %.2f %.2f %d",
+                      phase == engine::TouchPhase::Began ? "down" : "up", at.x, at.y, id);
+        record(frame, text);
+    }
+    void screenshotOnce(uint64_t frame, const std::string& what) {
+        const std::string file = std::string(nameOf(plan)) + "_" + what + ".png";
+        if (std::find(shots.begin(), shots.end(), file) != shots.end()) return;
+        shots.push_back(file);
+        record(frame, "screenshot " + file);
+    }
+    void record(uint64_t frame, const std::string& command) {
+        lines.push_back("@" + std::to_string(frame) + " " + command);
+    }
+
+    Plan plan;
+    uint64_t frames = 0;
+    uint64_t waitUntil = 0;
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    uint64_t releaseAt = kNever;
+    engine::Vec2 releasePoint;
+    uint64_t endFrame = 0;
+    bool fingerDown = false;
+    std::map<std::string, uint64_t> firstSeen;
+    std::vector<std::string> lines;
+    std::vector<std::string> shots;
+};
+
+// Watches a replayed run without touching it.
+struct Outcome {
+    bool tutorialSeen = false;
+    bool started = false;
+    bool ended = false;
+    bool success = false;
+    int score = 0;
+    bool stageSelectAfterwards = false;
+
+    void observe() {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (TutorialScene* tutorial = runningTutorial()) {
+            tutorialSeen = true;
+            started = started || tutorial->getIsGameStart();
+            if (tutorial->getIsGameOver() && tutorial->getIsGameStart()) {
+                ended = true;
+                success = tutorial->getIsSuccess();
+            }
+            score = std::max(score, tutorial->getScore());
+        } else if (scene && scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+            stageSelectAfterwards = tutorialSeen;
+        }
+    }
+};
+
+bool startJavaHost() {
+    desktop::JavaHostOptions options;
+    options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
+    options.properties = {{"twinestep.host.record", "true"}};
+    return desktop::connectJavaHost(options);
+}
+
+class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(base && *base ? base : "/tmp") + "/twinestep-tutorial-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch = pattern;
+    }
+    void TearDown() override {
+        desktop::clearHostCommandHooks();
+        freshProcessState();
+        engine::SettingsStore::setDataDir("");
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+    // What one run of the app leaves behind in the process is cleared before the next.
+    static void freshProcessState() {
+        engine::Director::getInstance().reset();
+        StageManager::destroyInstance();
+        AdInterstitialUtil::destroyInstance();
+        engine::SpriteFrameCache::getInstance().removeAll();
+        engine::TextureCache::getInstance().removeAll();
+        JavaHost::reset();
+        JavaHost::setRecording(true);
+        JavaHost::takeCalls();
+    }
+    int runApp(const std::string& store, const std::vector<std::string>& extra) {
+        freshProcessState();
+        std::vector<std::string> args = {"twinestep",    "--headless", "--data-dir", store,
+                                         "--assets",     kAssets,      "--seed",     "20261223",
+                                         "--start-time", "1798761600"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        GameApp app;
+        return runDesktop(static_cast<int>(argv.size()), argv.data(), app);
+    }
+    bool tutorialDoneIn(const std::string& store) {
+        engine::SettingsStore::setDataDir(store);
+        const bool done = PrivateUserDefault::getIsTutorialDone();
+        engine::SettingsStore::setDataDir("");
+        return done;
+    }
+    int achievementsReported() {
+        const std::vector<std::string> calls = JavaHost::takeCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), kAchievement));
+    }
+    void expectOutcome(Plan plan, const Outcome& outcome) {
+        EXPECT_TRUE(outcome.started);
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.success, plan == Plan::Clear);
+        EXPECT_EQ(outcome.score, plan == Plan::Clear ? 3 : 0);
+        EXPECT_TRUE(outcome.stageSelectAfterwards) << "the play button's tutorial leads on there";
+    }
+
+    const std::string kAssets = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+    std::string scratch;
+};
+
+TEST_P(TutorialScriptTest, APilotFliesTheTutorialFromAFreshStoreAndWritesItsScript) {
+    const Plan plan = GetParam();
+    Pilot pilot(plan);
+    Outcome outcome;
+    desktop::setFrameHook([&] {
+        JavaHost::pump();
+        pilot.tick();
+        outcome.observe();
+    });
+    ASSERT_EQ(runApp(scratch + "/flown", {"--frames", std::to_string(kFrameLimit)}), 0);
+    ASSERT_TRUE(pilot.finished()) << "the pilot never reached the stage select";
+    expectOutcome(plan, outcome);
+    EXPECT_EQ(achievementsReported(), 1);
+    EXPECT_TRUE(tutorialDoneIn(scratch + "/flown"));
+
+    const fs::path scripts = fs::path(TWINESTEP_BINARY_DIR) / "tutorial-scripts";
+    fs::create_directories(scripts);
+    std::ofstream(scripts / (std::string(nameOf(plan)) + ".txt")) << pilot.script();
+}
+
+TEST_P(TutorialScriptTest, TheCommittedScriptReplaysToTheSameOutcome) {
+    const Plan plan = GetParam();
+    const fs::path script = fs::path(TWINESTEP_SOURCE_DIR) / "tests" / "tutorial" / "scripts" /
+                            (std::string(nameOf(plan)) + ".txt");
+    ASSERT_TRUE(fs::exists(script)) << script;
+    Outcome outcome;
+    desktop::setFrameHook([&] {
+        JavaHost::pump();
+        outcome.observe();
+    });
+    const std::string shots = scratch + "/screens";
+    ASSERT_EQ(
+        runApp(scratch + "/replayed", {"--script", script.string(), "--screenshot-dir", shots}), 0);
+    expectOutcome(plan, outcome);
+    EXPECT_EQ(achievementsReported(), 1);
+    EXPECT_TRUE(tutorialDoneIn(scratch + "/replayed"));
+    EXPECT_TRUE(fs::exists(shots + "/" + nameOf(plan) + "_ending.png"));
+    // TWINESTEP_TUTORIAL_SCREENS=DIR keeps the screenshots.
+    if (const char* keep = std::getenv("TWINESTEP_TUTORIAL_SCREENS")) {
+        fs::create_directories(keep);
+        for (const fs::directory_entry& shot : fs::directory_iterator(shots))
+            fs::copy_file(shot.path(), fs::path(keep) / shot.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, TutorialScriptTest, ::testing::Values(Plan::Clear, Plan::Fail),
+                         [](const ::testing::TestParamInfo<Plan>& info) {
+                             return std::string(info.param == Plan::Clear ? "Clear" : "Fail");
+                         });
+
+}  // namespace
+}  // namespace tutorialtest
