@@ -241,4 +241,66 @@ TEST_F(TouchTest, ButtonThatRemovesItsMenuWhenFiredIsSafe) {
     EXPECT_EQ(Node::getLiveNodeCount(), before);
 }
 
+// Touch objects of lifted fingers are taken up again by later fingers; one that a handler still
+// holds must stay as the handler saw it.
+TEST_F(TouchTest, ATouchKeptByAHandlerIsNotTakenUpByTheNextFinger) {
+    RefPtr<Layer> layer = Layer::create();
+    scene->addChild(layer.get(), 1);
+    RefPtr<Touch> kept;
+    std::vector<Touch*> seen;
+    auto l = TouchListenerOneByOne::create();
+    l->onTouchBegan = [&](Touch* t) {
+        seen.push_back(t);
+        if (!kept) kept = t;
+        return true;
+    };
+    dispatcher().addListenerWithSceneGraphPriority(l, layer.get());
+
+    tap(10, 20, 1);
+    tap(30, 40, 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(kept->getId(), 1);
+    EXPECT_EQ(kept->getLocation(), Vec2(10, 20));
+
+    // A lifted touch that nobody holds comes back as a fresh one: its own id and every
+    // location at the new point.
+    tap(50, 60, 3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], seen[1]);
+    EXPECT_EQ(seen[2]->getId(), 3);
+    EXPECT_EQ(seen[2]->getStartLocation(), Vec2(50, 60));
+    EXPECT_EQ(seen[2]->getPreviousLocation(), Vec2(50, 60));
+    EXPECT_EQ(kept->getId(), 1);
+}
+
+// A handler may make the dispatcher deliver again (stopping the frame loop cancels the fingers
+// down) while the first delivery is still walking its listeners.
+TEST_F(TouchTest, AHandlerThatStopsTheFrameLoopCancelsTheOtherFingersSafely) {
+    std::vector<std::string> journal;
+    RefPtr<Layer> below = Layer::create();
+    scene->addChild(below.get(), 1);
+    RefPtr<Layer> above = Layer::create();
+    scene->addChild(above.get(), 2);
+    claimAll(below.get(), false, journal, "below");
+    auto stopper = TouchListenerOneByOne::create();
+    stopper->onTouchBegan = [&](Touch* t) {
+        journal.push_back("above:began" + std::to_string(t->getId()));
+        if (t->getId() == 2) Director::getInstance().stopAnimation();
+        return false;
+    };
+    dispatcher().addListenerWithSceneGraphPriority(stopper, above.get());
+
+    touch(TouchPhase::Began, 10, 10, 1);
+    step();
+    touch(TouchPhase::Began, 20, 20, 2);
+    step();
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 4),
+              (std::vector<std::string>{"above:began1", "below:began", "above:began2",
+                                        "below:cancelled"}));
+    EXPECT_EQ(Director::getInstance().getActiveTouchCount(), 0u);
+    Director::getInstance().startAnimation();
+}
+
 }  // namespace
