@@ -52,10 +52,9 @@ class RecordingBackend : public engine::RenderBackend {
         call.texture = texture ? static_cast<SDL_Texture*>(texture->backendHandle) : nullptr;
         for (int i = 0; i < vertexCount; ++i) {
             const engine::Vertex& v = vertices[i];
-            call.vertices.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y},
-                                               SDL_Color{v.color.r, v.color.g, v.color.b,
-                                                         v.color.a},
-                                               SDL_FPoint{v.u, v.v}});
+            call.vertices.push_back(SDL_Vertex{
+                SDL_FPoint{v.x, v.y}, SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
+                SDL_FPoint{v.u, v.v}});
         }
         call.indices.assign(indices, indices + indexCount);
         SDL_RenderGetClipRect(inner_.getRenderer(), &call.clip);
@@ -82,7 +81,8 @@ class Target {
         std::string error;
         display_ = desktop::DesktopDisplay::openOffscreen(benchsupport::kPixelWidth,
                                                           benchsupport::kPixelHeight, error);
-        if (display_) backend_ = std::make_unique<desktop::SdlRenderBackend>(display_->getRenderer());
+        if (display_)
+            backend_ = std::make_unique<desktop::SdlRenderBackend>(display_->getRenderer());
     }
     bool isOpen() const { return backend_ != nullptr; }
     SDL_Renderer* renderer() const { return display_->getRenderer(); }

@@ -174,11 +174,11 @@ void StartUpProcessFloor(benchmark::State& state) {
 std::vector<std::string> firstFrameRun(bool withJava) {
     const std::string dir = scratch->file(withJava ? "start-java" : "start");
     prepareStore(dir);
-    const std::string script = scratch->write((withJava ? "start-java" : "start") +
-                                                  std::string(".txt"),
-                                              "@1 screenshot title.png\n@1 quit\n");
-    std::vector<std::string> args = {gameExecutable(), "--headless", "--data-dir", dir,
-                                     "--script", script, "--screenshot-dir", dir};
+    const std::string script =
+        scratch->write((withJava ? "start-java" : "start") + std::string(".txt"),
+                       "@1 screenshot title.png\n@1 quit\n");
+    std::vector<std::string> args = {gameExecutable(), "--headless", "--data-dir",       dir,
+                                     "--script",       script,       "--screenshot-dir", dir};
     if (!withJava) args.insert(args.begin() + 1, "--no-java");
     return args;
 }
@@ -201,7 +201,18 @@ engine::Vec2 middleOf(const engine::Node* node) {
 class Pilot {
   public:
     // A steady pilot never lets go on purpose: its one run goes on as long as the stage lets it.
-    explicit Pilot(bool steady) : steady(steady) {}
+    // The script goes to `scriptFile` as the pilot plays, so the pilot's own record does not
+    // grow in memory with the length of play.
+    Pilot(bool steady, const std::string& scriptFile)
+        : steady(steady), script(std::fopen(scriptFile.c_str(), "w")) {
+        if (script) std::fputs("# Play written by the process benchmark's pilot.\n", script);
+    }
+    ~Pilot() {
+        if (script) std::fclose(script);
+    }
+    Pilot(const Pilot&) = delete;
+    Pilot& operator=(const Pilot&) = delete;
+    bool isWriting() const { return script != nullptr; }
 
     void tick() {
         const uint64_t frame = frames++;
@@ -227,12 +238,6 @@ class Pilot {
         }
     }
 
-    std::string script() const {
-        std::string text = "# An hour of play, written by the process benchmark's pilot.\n";
-        for (const std::string& line : lines) text += line + "\n";
-        return text;
-    }
-
     uint64_t frames = 0;
     int runs = 0;
     int clears = 0;
@@ -254,8 +259,8 @@ class Pilot {
                 return;
             }
             engine::Node* panel = ending->getChildByTag(EndingLayer::kTagPanel);
-            const int menuTag = ending->getIsSuccess() ? EndingLayer::kTagSelectMenu
-                                                       : EndingLayer::kTagGoOnMenu;
+            const int menuTag =
+                ending->getIsSuccess() ? EndingLayer::kTagSelectMenu : EndingLayer::kTagGoOnMenu;
             engine::Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
             if (menu && !menu->getChildren().empty()) {
                 tap(frame, middleOf(menu->getChildren().front().get()), kSettleFrames);
@@ -309,7 +314,7 @@ class Pilot {
         float x = 0.f, y = 0.f;
         std::sscanf(std::strchr(text, ' ') + 1, "%*s %f %f", &x, &y);
         engine::Director::getInstance().queueTouch(phase, id, engine::Vec2(x, y));
-        lines.emplace_back(text);
+        if (script) std::fprintf(script, "%s\n", text);
     }
     static engine::Vec2 centre() {
         const engine::Size size = engine::Director::getInstance().getVisibleSize();
@@ -321,7 +326,7 @@ class Pilot {
     uint64_t releaseAt = kNever;
     engine::Vec2 releasePoint;
     bool fingerDown = false;
-    std::vector<std::string> lines;
+    std::FILE* script;
 };
 
 // What a run of play left in its store.
@@ -346,11 +351,12 @@ std::string endlessStage1Assets() {
         if (::symlink((real + "/" + folder).c_str(), (root + "/" + folder).c_str()) != 0 &&
             errno != EEXIST)
             return "";
-    scratch->write("endless-assets/data/stages.plist",
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
-                   "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
-                   "<key>score</key><integer>1000000000</integer><key>stage</key><integer>1</integer>"
-                   "</dict>\n</array>\n</plist>\n");
+    scratch->write(
+        "endless-assets/data/stages.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
+        "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
+        "<key>score</key><integer>1000000000</integer><key>stage</key><integer>1</integer>"
+        "</dict>\n</array>\n</plist>\n");
     return root;
 }
 
@@ -391,7 +397,12 @@ void playInProcess(benchmark::State& state, Play& play) {
             return;
         }
         forgetEarlierRuns();
-        Pilot pilot(play.steady);
+        const std::string scriptFile = scratch->file(play.name + ".txt");
+        Pilot pilot(play.steady, scriptFile);
+        if (!pilot.isWriting()) {
+            state.SkipWithError("the script file could not be written");
+            return;
+        }
         std::vector<double> rss;
         std::vector<int> nodes;
         desktop::setFrameHook([&] {
@@ -426,7 +437,7 @@ void playInProcess(benchmark::State& state, Play& play) {
             state.SkipWithError("the in-process run failed");
             return;
         }
-        play.script = scratch->write(play.name + ".txt", pilot.script());
+        play.script = scriptFile;
         play.progress = progressOf(dir);
         const size_t warm = std::min<size_t>(1, rss.size() - 1);
         state.counters["frames"] = static_cast<double>(pilot.frames);
@@ -439,6 +450,13 @@ void playInProcess(benchmark::State& state, Play& play) {
         state.counters["nodes_start"] = nodes.front();
         state.counters["nodes_max"] = *std::max_element(nodes.begin(), nodes.end());
         state.counters["nodes_end"] = nodes.back();
+        std::string samples = "MiB and live nodes every 6 min:";
+        for (size_t i = 0; i < rss.size(); ++i) {
+            char text[48];
+            std::snprintf(text, sizeof text, " %.1f/%d", rss[i], nodes[i]);
+            samples += text;
+        }
+        state.SetLabel(samples);
     }
 }
 
@@ -454,11 +472,19 @@ void replayInDriver(benchmark::State& state, const Play& play) {
         testsupport::ScratchDir fresh;
         const std::string store = fresh.file("store");
         prepareStore(store);
-        std::vector<std::string> args = {gameExecutable(), "--no-java",  "--headless",
-                                         "--frames",       std::to_string(playFrames),
-                                         "--script",       play.script,  "--data-dir",
-                                         store,            "--seed",     kSeed,
-                                         "--start-time",   kStartTime};
+        std::vector<std::string> args = {gameExecutable(),
+                                         "--no-java",
+                                         "--headless",
+                                         "--frames",
+                                         std::to_string(playFrames),
+                                         "--script",
+                                         play.script,
+                                         "--data-dir",
+                                         store,
+                                         "--seed",
+                                         kSeed,
+                                         "--start-time",
+                                         kStartTime};
         if (!play.assets.empty()) {
             args.push_back("--assets");
             args.push_back(play.assets);
@@ -534,18 +560,26 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Hour/InProcess", HourInProcess)
         ->UseManualTime()
         ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Hour/Driver", HourDriver)
         ->UseManualTime()
         ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Steady/InProcess", SteadyInProcess)
         ->UseManualTime()
         ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Steady/Driver", SteadyDriver)
         ->UseManualTime()
         ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
         ->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -158,7 +158,8 @@ class SeasonedGame {
     // A fresh game scene for stage 20, its run played to a score, about to end.
     GameScene* runAboutToClear() {
         engine::Director& director = engine::Director::getInstance();
-        engine::RefPtr<engine::Scene> scene = GameScene::createScene(kClearedStage, GameScene::Start);
+        engine::RefPtr<engine::Scene> scene =
+            GameScene::createScene(kClearedStage, GameScene::Start);
         if (!scene) return nullptr;
         director.replaceScene(scene.get());
         director.stepFrame();

@@ -94,7 +94,7 @@ def frames(runs):
         table.add("Engine frame, empty scene", time_text(ns(empty)), "-", "-", "-", "-", None)
     for name in mechanic_names(runs, "EngineFrame/"):
         b = runs["EngineFrame/" + name]
-        logic = runs.get("LogicFrame/" + name)
+        logic = runs.get("LogicFrame/" + name.split("/")[0])
         table.add("Engine frame, " + name, time_text(ns(b)), "its logic frame",
                   time_text(ns(logic)) if logic else "-", ratio_text(ns(b), ns(logic) if logic else 0),
                   "-", None)
@@ -144,14 +144,19 @@ def process(runs):
                   "< 300 ms" if goal else "-", value < goal if goal else None)
     driver = runs.get("Hour/Driver")
     hour = runs.get("Hour/InProcess")
-    if driver:
-        fps = driver.get("fps", 0.0)
-        base = hour.get("fps", 0.0) if hour else 0.0
-        table.add("Headless driver, %s frames of play with retries" % number(driver.get("frames", 0)),
+    for prefix, label in (("Steady", "steady play (one endless run)"),
+                          ("Hour", "an hour dying and retrying (%d runs)" % (hour.get("runs", 0) if hour else 0))):
+        replay, played = runs.get(prefix + "/Driver"), runs.get(prefix + "/InProcess")
+        if not replay:
+            continue
+        fps = replay.get("fps", 0.0)
+        base = played.get("fps", 0.0) if played else 0.0
+        table.add("Headless driver, %s frames of %s" % (number(replay.get("frames", 0)), label),
                   number(fps, "frames/s"), "the same play in this process", number(base, "frames/s"),
                   ratio_text(fps, base), "≥ 50,000 frames/s", fps >= 50000)
-        table.add("Driver replay leaves the same progress", "yes" if driver.get("same_progress") else "no",
-                  "-", "-", "-", "-", bool(driver.get("same_progress")))
+        table.add("Its replay leaves the progress of the play it replays",
+                  "yes" if replay.get("same_progress") else "no", "-", "-", "-", "-",
+                  bool(replay.get("same_progress")))
     if hour:
         start, end = hour.get("rss_start_MiB", 0.0), hour.get("rss_end_MiB", 0.0)
         warm = hour.get("rss_6min_MiB", 0.0)

@@ -15,6 +15,7 @@ engine::RefPtr<StageLayer> createStageLayer(int stageType, StageDelegate* stageD
         engine::log("GameLayer: stage type %d has no mechanic, no stage is built", stageType);
         return nullptr;
     }
-    if (!layer) engine::log("GameLayer: the mechanic of stage type %d could not be built", stageType);
+    if (!layer)
+        engine::log("GameLayer: the mechanic of stage type %d could not be built", stageType);
     return layer;
 }

@@ -22,7 +22,9 @@ inline Rows readDatabase(const std::string& path) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const unsigned char* k = sqlite3_column_text(statement, 0);
                 const unsigned char* v = sqlite3_column_text(statement, 1);
-                if (k) rows[reinterpret_cast<const char*>(k)] = v ? reinterpret_cast<const char*>(v) : "";
+                if (k)
+                    rows[reinterpret_cast<const char*>(k)] =
+                        v ? reinterpret_cast<const char*>(v) : "";
             }
             sqlite3_finalize(statement);
         }
@@ -40,8 +42,8 @@ inline bool writeDatabase(const std::string& path, const Rows& rows) {
                            "PRIMARY KEY, value); BEGIN",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES(?1, ?2)", -1,
-                                  &insert, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES(?1, ?2)", -1, &insert,
+                                  nullptr) == SQLITE_OK;
     for (const auto& [k, v] : rows) {
         if (!ok) break;
         sqlite3_bind_text(insert, 1, k.c_str(), -1, SQLITE_TRANSIENT);
