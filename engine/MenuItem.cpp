@@ -19,11 +19,11 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage,
 
 RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback) {
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
-    if (!item->init(normal, selectedImage, disabled, std::move(callback))) return nullptr;
+    if (!item->initWithImages(normal, selectedImage, disabled, std::move(callback))) return nullptr;
     return item;
 }
 
-bool MenuItemSprite::init(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback) {
+bool MenuItemSprite::initWithImages(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback) {
     if (!Node::init() || !normal) return false;
     callback_ = std::move(callback);
     setCascadeColorEnabled(true);
@@ -101,11 +101,11 @@ void MenuItemSprite::updateImagesVisibility() {
 
 RefPtr<MenuItemToggle> MenuItemToggle::create(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback) {
     RefPtr<MenuItemToggle> toggle(new MenuItemToggle());
-    if (!toggle->init(items, std::move(callback))) return nullptr;
+    if (!toggle->initWithItems(items, std::move(callback))) return nullptr;
     return toggle;
 }
 
-bool MenuItemToggle::init(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback) {
+bool MenuItemToggle::initWithItems(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback) {
     if (!Node::init() || items.empty()) return false;
     for (const auto& item : items)
         if (!item) return false;

@@ -37,7 +37,7 @@ class MenuItemSprite : public MenuItem {
 public:
     static RefPtr<MenuItemSprite> create(Node* normal, Node* selectedImage, MenuCallback callback);
     static RefPtr<MenuItemSprite> create(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback);
-    bool init(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback);
+    bool initWithImages(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback);
 
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return selectedImage_; }
@@ -62,7 +62,7 @@ private:
 class MenuItemToggle : public MenuItem {
 public:
     static RefPtr<MenuItemToggle> create(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback);
-    bool init(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback);
+    bool initWithItems(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback);
 
     unsigned getSelectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(unsigned index);

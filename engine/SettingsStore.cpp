@@ -16,6 +16,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 
 namespace engine {
 namespace {
@@ -83,35 +84,50 @@ bool lacksDatabaseHeader(const std::string& path) {
     return n > 0 && (n < sizeof start || std::memcmp(start, kHeader, sizeof kHeader) != 0);
 }
 
+// SQLite's URI form of a file path: every byte outside the unreserved set is percent-encoded, so
+// that '?', '#' and '%' in a folder name stay part of the path.
+std::string fileUri(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+long long fileSize(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+// Runs "PRAGMA quick_check"; `verdict` gets its first line ("ok" for a sound file). False when the
+// check could not run.
+bool quickCheck(sqlite3* db, std::string& verdict) {
+    verdict.clear();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* line = sqlite3_column_text(statement, 0);
+        if (verdict.empty() && line) verdict = reinterpret_cast<const char*>(line);
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
 bool isCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool parseWhole(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-    out = n;
-    return true;
-}
-
-bool parseReal(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    out = d;
-    return true;
-}
-
-// A double beyond float's range becomes an infinity instead of an undefined conversion.
-float narrowToFloat(double d) {
-    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
 }
 
 std::string formatInt(int64_t v) {
@@ -181,7 +197,9 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::open(const std::string& path) {
     close();
     path_ = path;
-    return connect();
+    if (connect()) return true;
+    readWithoutWriting();
+    return false;
 }
 
 void SettingsStore::close() {
@@ -280,15 +298,8 @@ bool SettingsStore::connectOnce(std::string& corruption) {
     if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failed("synchronous");
 
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
-        return failed("check");
     std::string verdict;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const unsigned char* line = sqlite3_column_text(statement, 0);
-        if (verdict.empty() && line) verdict = reinterpret_cast<const char*>(line);
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) return failed("check");
+    if (!quickCheck(db_, verdict)) return failed("check");
     if (verdict != "ok") {
         corruption = "check: " + verdict;
         disconnect();
@@ -298,7 +309,7 @@ bool SettingsStore::connectOnce(std::string& corruption) {
     if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return failed("create table");
-    if (!loadValues(corruption)) {
+    if (!loadValues(db_, corruption)) {
         if (corruption.empty()) return failed("read");
         disconnect();
         return false;
@@ -310,14 +321,14 @@ bool SettingsStore::connectOnce(std::string& corruption) {
     return true;
 }
 
-// Adds the rows of the file to memory; a value already in memory (set while the disk could not be
-// written) is newer and stays.
-bool SettingsStore::loadValues(std::string& corruption) {
+// Brings the rows of the file into memory. The file is the truth for every key but those whose
+// newer value waits in memory for the disk.
+bool SettingsStore::loadValues(sqlite3* db, std::string& corruption) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &statement, nullptr) !=
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &statement, nullptr) !=
         SQLITE_OK) {
         // A "settings" table of another shape: not one of our stores.
-        corruption = std::string("read: ") + sqlite3_errmsg(db_);
+        corruption = std::string("read: ") + sqlite3_errmsg(db);
         return false;
     }
     int rc;
@@ -346,13 +357,44 @@ bool SettingsStore::loadValues(std::string& corruption) {
                 break;
             }
         }
-        values_.emplace(std::move(key), std::move(value));
+        if (pending_.count(key) == 0) values_[key] = std::move(value);
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok && isCorruption(sqlite3_extended_errcode(db_)))
-        corruption = std::string("read: ") + sqlite3_errmsg(db_);
+    if (!ok && isCorruption(sqlite3_extended_errcode(db)))
+        corruption = std::string("read: ") + sqlite3_errmsg(db);
     sqlite3_finalize(statement);
     return ok;
+}
+
+// Opening for writing needs room on the disk (the write-ahead log and its index are made anew
+// after a clean close), so a full disk refuses it although the saved values are intact. Read them
+// without touching anything, so that the game goes on from them instead of from the defaults
+// (and does not later save counts restarted from zero over them). Only a file whose log holds
+// nothing is read this way: without the log's frames the file alone would be out of date.
+void SettingsStore::readWithoutWriting() {
+    if (fileSize(path_) <= 0) return;
+    if (fileSize(path_ + "-wal") > 0) {
+        log("SettingsStore: %s cannot be read either: its write-ahead log is not empty and cannot "
+            "be opened",
+            path_.c_str());
+        return;
+    }
+    sqlite3* db = nullptr;
+    const std::string uri = fileUri(path_) + "?immutable=1";
+    std::string verdict, corruption;
+    bool read = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                nullptr) == SQLITE_OK &&
+                quickCheck(db, verdict) && verdict == "ok";
+    if (read) read = loadValues(db, corruption);
+    sqlite3_close(db);
+    if (read) {
+        log("SettingsStore: read %s without writing; changes wait in memory until it can be "
+            "written",
+            path_.c_str());
+    } else {
+        log("SettingsStore: %s cannot be read either; settings start from their defaults",
+            path_.c_str());
+    }
 }
 
 const std::string* SettingsStore::find(const std::string& key) const {
@@ -370,7 +412,7 @@ bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
     if (*text == "true") return true;
     if (*text == "false") return false;
     double d = 0.0;
-    return parseReal(*text, d) ? d != 0.0 : defaultValue;
+    return parseRealNumber(*text, d) ? d != 0.0 : defaultValue;
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -378,8 +420,8 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     if (!text) return defaultValue;
     int64_t n = 0;
     double d = 0.0;
-    if (!parseWhole(*text, n)) {
-        if (!parseReal(*text, d) || std::isnan(d)) return defaultValue;
+    if (!parseWholeNumber(*text, n)) {
+        if (!parseRealNumber(*text, d) || std::isnan(d)) return defaultValue;
         d = std::trunc(d);
         if (d >= static_cast<double>(std::numeric_limits<int>::max()))
             return std::numeric_limits<int>::max();
@@ -395,7 +437,7 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
 float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
     const std::string* text = find(key);
     double d = 0.0;
-    if (!text || !parseReal(*text, d)) return defaultValue;
+    if (!text || !parseRealNumber(*text, d)) return defaultValue;
     return narrowToFloat(d);
 }
 
@@ -457,13 +499,13 @@ bool SettingsStore::writePending(const std::string* failedKey) {
                 break;
             case Kind::Int: {
                 int64_t n = 0;
-                parseWhole(value.text, n);
+                parseWholeNumber(value.text, n);
                 sqlite3_bind_int64(upsert_, 2, n);
                 break;
             }
             case Kind::Float: {
                 double d = 0.0;
-                parseReal(value.text, d);
+                parseRealNumber(value.text, d);
                 sqlite3_bind_double(upsert_, 2, d);
                 break;
             }

@@ -6,7 +6,10 @@
 // suffix, kept for inspection, its write-ahead log beside it) with a log line and a fresh store is
 // started. A store that cannot be opened or written (no folder, full disk) logs each failed set and
 // keeps serving the values in memory; every set retries the values that have not reached the disk
-// yet, so they are saved once the disk takes writes again.
+// yet, so they are saved once the disk takes writes again. When the file is there but cannot be
+// opened for writing (a full disk has no room for the write-ahead log's index), its values are
+// read without writing, so the game goes on from them; a later reopen takes the file's values
+// except for those still waiting for the disk.
 //
 // Typed reads answer the default when the key is absent or its stored text is not of the asked
 // kind ("1"/"0", "true"/"false" and numbers are bools; numbers truncate to ints).
@@ -72,7 +75,8 @@ private:
     bool writePending(const std::string* failedKey);
     bool connect();
     bool connectOnce(std::string& corruption);
-    bool loadValues(std::string& corruption);
+    bool loadValues(sqlite3* db, std::string& corruption);
+    void readWithoutWriting();
     void disconnect();
 
     sqlite3* db_ = nullptr;

@@ -63,9 +63,11 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) 
     if (it == sheets_.end()) return;
     SheetEntry removed = std::move(*it);
     sheets_.erase(it);
-    for (const auto& [name, frame] : removed.frames) {
+    for (const auto& entry : removed.frames) {
+        // A plain reference, not a structured binding: C++17 lambdas cannot capture those.
+        const std::string& name = entry.first;
         auto cached = frames_.find(name);
-        if (cached == frames_.end() || cached->second != frame) continue;  // replaced since
+        if (cached == frames_.end() || cached->second != entry.second) continue;  // replaced since
         frames_.erase(cached);
         // The newest other sheet with that name provides it again.
         for (auto other = sheets_.rbegin(); other != sheets_.rend(); ++other) {

@@ -8,6 +8,10 @@
 namespace engine {
 namespace {
 
+// Past 2^24 pixels a float no longer holds every whole pixel, and no texture is that large;
+// bounding each number keeps every sum of them (a rectangle's far edge) finite.
+constexpr float kMaxCoordinate = 16777216.f;
+
 // Reads the brace notation of sheets ("{a,b}", "{{a,b},{c,d}}"), allowing spaces around each part.
 class BraceReader {
   public:
@@ -36,7 +40,7 @@ class BraceReader {
         const char* start = text_.c_str() + pos_;
         char* end = nullptr;
         float value = std::strtof(start, &end);
-        if (end == start || !std::isfinite(value)) return false;
+        if (end == start || !(std::fabs(value) <= kMaxCoordinate)) return false;
         pos_ += static_cast<size_t>(end - start);
         out = value;
         return true;

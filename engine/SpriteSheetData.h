@@ -35,7 +35,8 @@ struct SpriteSheetData {
 // lies outside the texture size given in the metadata, is left out with a log line.
 bool parseSpriteSheet(const ValueMap& plist, const std::string& sheetName, SpriteSheetData& out);
 
-// "{x,y}" and "{{x,y},{w,h}}" as written in sheets; false when malformed.
+// "{x,y}" and "{{x,y},{w,h}}" as written in sheets; false when malformed, which includes a number
+// beyond +-2^24 (16777216) pixels, past any texture.
 bool parsePointString(const std::string& text, Vec2& out);
 bool parseRectString(const std::string& text, Rect& out);
 

@@ -7,37 +7,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/NumberText.h"
+
 namespace engine {
 namespace {
 
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
-
-// Whole decimal number filling the whole text; false on anything else or on overflow.
-bool parseWholeNumber(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-    out = n;
-    return true;
-}
-
-bool parseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    out = d;
-    return true;
-}
-
-int clampToInt(int64_t v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 // Truncates towards zero; NaN answers 0 and out-of-range values the nearest end, since a plain
 // cast would be undefined there.
@@ -84,7 +60,7 @@ bool Value::asBool() const {
         case Type::String: {
             if (string_ == "true" || string_ == "yes") return true;
             double d = 0.0;
-            return parseNumber(string_, d) && d != 0.0;
+            return parseRealNumber(string_, d) && d != 0.0;
         }
         default:
             return false;
@@ -122,7 +98,7 @@ double Value::asDouble() const {
             return real_;
         case Type::String: {
             double d = 0.0;
-            return parseNumber(string_, d) ? d : 0.0;
+            return parseRealNumber(string_, d) ? d : 0.0;
         }
         default:
             return 0.0;
@@ -130,10 +106,7 @@ double Value::asDouble() const {
 }
 
 float Value::asFloat() const {
-    double d = asDouble();
-    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
+    return narrowToFloat(asDouble());
 }
 
 std::string Value::asString() const {

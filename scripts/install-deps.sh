@@ -9,6 +9,7 @@ packages=(
     openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev
     xvfb xauth
+    e2fsprogs
     python3-pil sox lame fonts-vlgothic
 )
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine and runs every test: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of fuzzing of each reader of
+# data files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -30,3 +31,6 @@ bash scripts/build.sh build-asan -DTWINESTEP_SANITIZE=ON -DTWINESTEP_BENCH=OFF
 ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Every tests/fuzz/fuzz_NAME.cpp runs for 60 s, all side by side; a new target joins by itself.
+bash scripts/fuzz.sh 60

@@ -4,7 +4,7 @@
 // Rows of the file that cannot make a playable record are refused with a log line and their id
 // gets the computed record: a row that is not a dictionary, or whose "id", "stage" or "score" is
 // absent, not an integer or out of the 32-bit range, an id below 1, a mechanic type outside 1 to
-// 10, a target below 1. A missing "option_1" is 0. When an id is listed twice the first row stays.
+// 10. A missing "option_1" is 0. When an id is listed twice the first row stays.
 #pragma once
 
 #include <map>
@@ -25,8 +25,9 @@ class StageManager {
     // The file's record for `id`, else the computed one; never fails.
     StageData getStage(int id) const;
 
-    // The computed record: mechanic ((id - 1) mod 10) + 1, target 10 * ((id - 1) / 10 - 3) but at
-    // least 10, option 0. Ids below 1 are logged and still answer a playable record.
+    // The computed record: mechanic ((id - 1) mod 10) + 1 (floored, so always 1 to 10), target
+    // 10 * ((id - 1) / 10 - 3) (0 or less below id 41, which the stage table covers), option 0.
+    // Ids below 1 are logged.
     static StageData createDynamicStage(int id);
 
     // Fills the fields whose key the dictionary holds as an integer fitting 32 bits; other fields

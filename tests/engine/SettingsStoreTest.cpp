@@ -290,6 +290,56 @@ TEST_F(SettingsStoreTest, AFullDiskFailsEachSetAndTheValuesAreSavedOnceItFreesUp
     EXPECT_EQ(reopened.getInt("after", 0), 3);
 }
 
+TEST_F(SettingsStoreTest, AStoreThatCannotBeOpenedForWritingIsStillReadAndCatchesUpLater) {
+    {
+        SettingsStore earlier;
+        ASSERT_TRUE(earlier.open(path()));
+        ASSERT_TRUE(earlier.setInt("LaunchCount", 41));
+        ASSERT_TRUE(earlier.setInt("TotalScore", 800));
+    }
+    SettingsStore store;
+    {
+        // After a clean close, opening makes the write-ahead log's index anew, which a full disk
+        // refuses.
+        FileSizeLimit full(1);
+        EXPECT_FALSE(store.open(path()));
+        EXPECT_TRUE(capture_.contains("read " + path() + " without writing"));
+        EXPECT_EQ(store.getInt("LaunchCount", 0), 41);
+        EXPECT_EQ(store.getInt("TotalScore", 0), 800);
+        EXPECT_FALSE(store.setInt("LaunchCount", store.getInt("LaunchCount", 0) + 1));
+    }
+    {
+        // Meanwhile another writer changes a value this store only read.
+        SettingsStore other;
+        ASSERT_TRUE(other.open(path()));
+        ASSERT_TRUE(other.setInt("TotalScore", 950));
+    }
+    EXPECT_TRUE(store.setBool("Sound", false));
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.getInt("TotalScore", 0), 950) << "the file's value, not the stale one";
+    EXPECT_EQ(store.getInt("LaunchCount", 0), 42);
+    store.close();
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(path()));
+    EXPECT_EQ(reopened.getInt("LaunchCount", 0), 42);
+    EXPECT_EQ(reopened.getInt("TotalScore", 0), 950);
+    EXPECT_FALSE(reopened.getBool("Sound", true));
+}
+
+TEST_F(SettingsStoreTest, AFolderWithUriCharactersIsReadWithoutWritingToo) {
+    const std::string folder = dir_.path() + "/odd ?#%41 name";
+    const std::string oddPath = folder + "/" + SettingsStore::kFileName;
+    {
+        SettingsStore earlier;
+        ASSERT_TRUE(earlier.open(oddPath));
+        ASSERT_TRUE(earlier.setInt("LaunchCount", 7));
+    }
+    FileSizeLimit full(1);
+    SettingsStore store;
+    EXPECT_FALSE(store.open(oddPath));
+    EXPECT_EQ(store.getInt("LaunchCount", 0), 7);
+}
+
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
   public:

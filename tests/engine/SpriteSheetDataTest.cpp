@@ -188,6 +188,18 @@ TEST(SpriteSheetDataTest, BadFramesAreLeftOutWithALogLineAndTheRestKept) {
     EXPECT_TRUE(capture.contains("frame text.png is not a dictionary"));
 }
 
+TEST(SpriteSheetDataTest, AFrameBeyondAnyTextureIsLeftOutEvenWhenNoSizeIsGiven) {
+    // Each number fits a float; the far edge 3e38 + 3e38 would not.
+    ValueMap frames{{"huge.png", Value(ValueMap{{"frame", Value("{{3e38,0},{3e38,8}}")},
+                                                {"offset", Value("{0,0}")},
+                                                {"sourceSize", Value("{8,8}")}})}};
+    engine::LogCapture capture(true);
+    SpriteSheetData sheet;
+    ASSERT_TRUE(engine::parseSpriteSheet(sheetOf(2, frames), "huge.plist", sheet));
+    EXPECT_TRUE(sheet.frames.empty());
+    EXPECT_TRUE(capture.contains("frame huge.png has a missing or malformed \"frame\""));
+}
+
 TEST(SpriteSheetDataTest, RefusesWhatIsNotASheet) {
     engine::LogCapture capture(true);
     SpriteSheetData sheet;
@@ -234,15 +246,17 @@ TEST_P(BraceNotationTest, ParsesOnlyWellFormedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BraceNotationTest,
-    ::testing::Values(BraceCase{"{1,2}", true, true, Rect(1, 2, 0, 0)},
-                      BraceCase{" { 1.5 , -2 } ", true, true, Rect(1.5f, -2, 0, 0)},
-                      BraceCase{"", true, false, {}}, BraceCase{"{1,2", true, false, {}},
-                      BraceCase{"{1,2}x", true, false, {}}, BraceCase{"{a,b}", true, false, {}},
-                      BraceCase{"{nan,1}", true, false, {}}, BraceCase{"{1e40,1}", true, false, {}},
-                      BraceCase{"{{0,1},{3,4}}", false, true, Rect(0, 1, 3, 4)},
-                      BraceCase{"{ {0, 1} , {3, 4} }", false, true, Rect(0, 1, 3, 4)},
-                      BraceCase{"{{0,1},{3,4}", false, false, {}},
-                      BraceCase{"{0,1,3,4}", false, false, {}},
-                      BraceCase{"{{0,1}{3,4}}", false, false, {}}));
+    ::testing::Values(
+        BraceCase{"{1,2}", true, true, Rect(1, 2, 0, 0)},
+        BraceCase{" { 1.5 , -2 } ", true, true, Rect(1.5f, -2, 0, 0)},
+        BraceCase{"", true, false, {}}, BraceCase{"{1,2", true, false, {}},
+        BraceCase{"{1,2}x", true, false, {}}, BraceCase{"{a,b}", true, false, {}},
+        BraceCase{"{nan,1}", true, false, {}}, BraceCase{"{1e40,1}", true, false, {}},
+        BraceCase{"{-16777216,16777216}", true, true, Rect(-16777216, 16777216, 0, 0)},
+        BraceCase{"{20000000,1}", true, false, {}}, BraceCase{"{1,-3e38}", true, false, {}},
+        BraceCase{"{{0,1},{3,4}}", false, true, Rect(0, 1, 3, 4)},
+        BraceCase{"{ {0, 1} , {3, 4} }", false, true, Rect(0, 1, 3, 4)},
+        BraceCase{"{{0,1},{3,4}", false, false, {}}, BraceCase{"{0,1,3,4}", false, false, {}},
+        BraceCase{"{{0,1}{3,4}}", false, false, {}}));
 
 }  // namespace

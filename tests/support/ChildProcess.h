@@ -74,9 +74,10 @@ inline bool registerChildAction(const std::string& name, ChildAction action) {
 }
 
 // Starts the action in a new process of this binary with `environment` ("NAME=value") added, and
-// answers its wait status (-1 when it could not be started).
-inline int runChild(const std::string& name, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment = {}) {
+// answers its process id without waiting for it (-1 when it could not be started). The child
+// inherits every descriptor not marked close-on-exec, so a pipe can carry its reports.
+inline pid_t startChild(const std::string& name, const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment = {}) {
     std::string joined;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) joined += detail::kArgSeparator;
@@ -102,6 +103,14 @@ inline int runChild(const std::string& name, const std::vector<std::string>& arg
     char* argv[] = {self, nullptr};
     pid_t pid = 0;
     if (::posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    return pid;
+}
+
+// As startChild, then waits and answers the child's wait status (-1 when it could not be started).
+inline int runChild(const std::string& name, const std::vector<std::string>& args,
+                    const std::vector<std::string>& environment = {}) {
+    pid_t pid = startChild(name, args, environment);
+    if (pid < 0) return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return -1;
     return status;

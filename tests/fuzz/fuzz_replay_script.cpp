@@ -1,8 +1,5 @@
-// libFuzzer entry for the replay script parser: any bytes must give commands or a line error,
-// and an accepted script's commands must be in frame order.
-//   clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -I. \
-//       tests/desktop/fuzz_replay_script.cpp desktop/ReplayScript.cpp desktop/NumberText.cpp \
-//       desktop/HostCommandHooks.cpp engine/Log.cpp -o fuzz_replay_script
+// libFuzzer entry for the headless driver's script parser: any bytes must give commands or a line
+// error, and an accepted script's commands must be in frame order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

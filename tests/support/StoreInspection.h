@@ -1,0 +1,56 @@
+// Looks at a settings database from outside the store: SQLite's own integrity check and plain
+// queries, through a connection of its own.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace testsupport {
+
+// The rows of "PRAGMA integrity_check" joined by newlines: "ok" for a sound database. The
+// connection is read-only, so it neither creates a missing file nor folds the write-ahead log
+// into the database when it closes.
+inline std::string integrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return "cannot open: " + why;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::string verdict;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
+        verdict = std::string("cannot check: ") + sqlite3_errmsg(db);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const unsigned char* line = sqlite3_column_text(statement, 0);
+            if (!verdict.empty()) verdict += "\n";
+            verdict += line ? reinterpret_cast<const char*>(line) : "(null)";
+        }
+        if (rc != SQLITE_DONE) verdict += std::string("\ncheck stopped: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return verdict;
+}
+
+// The first column of the first row of `query` as an integer; -1 when it cannot be run.
+inline long long queryInteger(const std::string& path, const std::string& query) {
+    sqlite3* db = nullptr;
+    long long result = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace testsupport
