@@ -49,6 +49,10 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
 }
 
 void Director::setNextScene() {
+    // No touch is delivered during a fade, so a finger down as one starts could never be seen
+    // to lift: its listener hears a cancel now and its id is free again afterwards.
+    if (dynamic_cast<TransitionFade*>(pendingScene_.get())) cancelAllTouches();
+    if (!pendingScene_) return;
     RefPtr<Scene> next = pendingScene_;
     pendingScene_ = nullptr;
     RefPtr<Scene> old = runningScene_;

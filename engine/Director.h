@@ -45,6 +45,7 @@ public:
     // ---- Scenes ----
     void runWithScene(Scene* scene);
     // With a duration > 0, through a fade to black and back; the old scene goes when it ends.
+    // Touches are not delivered during the fade: the fingers down when it starts are cancelled.
     void replaceScene(Scene* scene, float fadeDuration = 0.f);
     // The scene on screen; during a transition, the transition.
     Scene* getRunningScene() const { return runningScene_.get(); }

@@ -99,7 +99,8 @@ void Menu::onTouchEnded(Touch*) {
     selectedItem_ = nullptr;
     if (item) {
         item->unselected();
-        item->activate();
+        // Disabled while the finger was down: the press no longer counts.
+        if (enabled_) item->activate();
     }
 }
 

@@ -1,7 +1,7 @@
 // A node holding menu items that tracks one touch at a time. It claims a touch only when it is
 // enabled and visible (with its ancestors) and the touch begins on one of its enabled items; it
 // shows that item selected while the finger stays on it and fires it when the touch ends on
-// it. A cancel unselects without firing.
+// it, unless the menu was disabled in the meantime. A cancel unselects without firing.
 #pragma once
 
 #include <initializer_list>

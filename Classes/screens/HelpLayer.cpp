@@ -215,6 +215,8 @@ void HelpLayer::skinTouched() {
 }
 
 bool HelpLayer::onTouchBegan(engine::Touch* touch) {
+    // The run is on its way: a skin selector opened now would stand over the run under way.
+    if (auto* skinMenu = getChildByTag<engine::Menu>(kTagSkinMenu)) skinMenu->setEnabled(false);
     runAction(engine::Sequence::create({
         engine::FadeOut::create(kCloseFade),
         engine::CallFunc::create([this] { layerTouched(); }),

@@ -2,7 +2,8 @@
 // play, a blinking tap-to-start, the stage number, the clear count and the skin button (top-left).
 // Revive mode (after a revive): how to play, tap-to-start, a blinking warning and the revive text.
 // A tap anywhere the skin button does not take fades the layer out for 0.1 s, then tells the
-// delegate to start (or resume) exactly once and closes the layer.
+// delegate to start (or resume) exactly once and closes the layer; from that tap on the skin
+// button no longer works.
 //
 // Loads "help_gameimage.plist" when built and forgets it when destroyed.
 #pragma once

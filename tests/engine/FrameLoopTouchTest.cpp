@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/TouchListener.h"
 #include "support/EngineFixture.h"
 
@@ -47,6 +48,31 @@ TEST_F(FrameLoopTouchTest, StoppingTheFrameLoopCancelsTheFingersThatAreDown) {
     journal.clear();
     tap(10, 10, 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"began0", "ended0"}));
+}
+
+TEST_F(FrameLoopTouchTest, AFadeCancelsTheFingersDownAndTheirIdsGoDownAgainAfterIt) {
+    touch(TouchPhase::Began, 10, 10, 0);
+    step();
+    Director::getInstance().replaceScene(Scene::create().get(), 0.2f);
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"began0", "cancelled0"}));
+    EXPECT_EQ(Director::getInstance().getActiveTouchCount(), 0u);
+    // The finger lifts during the fade, where no touch is delivered.
+    touch(TouchPhase::Ended, 10, 10, 0);
+    step(15);
+    ASSERT_FALSE(Director::getInstance().isInTransition());
+
+    // On the new scene the same finger is a new touch.
+    journal.clear();
+    auto listener = TouchListenerOneByOne::create();
+    listener->onTouchBegan = [this](Touch* t) {
+        journal.push_back("new scene began" + std::to_string(t->getId()));
+        return true;
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
+        listener, Director::getInstance().getRunningScene());
+    tap(10, 10, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"new scene began0"}));
 }
 
 TEST_F(FrameLoopTouchTest, CancelAllTouchesDeliversAtOnceAndOnlyOnce) {

@@ -207,6 +207,27 @@ TEST_F(TouchTest, MenuClaimsOnlyTouchesOnEnabledVisibleItems) {
     EXPECT_EQ(journal.size(), 8u) << "each of the four taps fell through to the node below";
 }
 
+TEST_F(TouchTest, AMenuDisabledWhileItsButtonIsHeldDoesNotFireOnRelease) {
+    int fired = 0;
+    auto item = button(100, 100, [&](MenuItem*) { ++fired; });
+    RefPtr<Menu> menu = Menu::create({item.get()});
+    menu->setPosition(0, 0);
+    scene->addChild(menu.get());
+
+    touch(TouchPhase::Began, 100, 100);
+    step();
+    ASSERT_TRUE(item->isSelected());
+    menu->setEnabled(false);
+    touch(TouchPhase::Ended, 100, 100);
+    step();
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(item->isSelected());
+
+    menu->setEnabled(true);
+    tap(100, 100);
+    EXPECT_EQ(fired, 1) << "enabled again, the menu takes a new press";
+}
+
 TEST_F(TouchTest, ToggleSwitchesBeforeItsHandlerRuns) {
     std::vector<unsigned> seen;
     auto on = button(0, 0, nullptr), off = button(0, 0, nullptr);

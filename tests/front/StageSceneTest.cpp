@@ -266,4 +266,31 @@ TEST_F(StageSceneTest, BackReturnsToTheTitleAndIconAdvertsHide) {
     EXPECT_FALSE(title->getStartingUp());
 }
 
+TEST_F(StageSceneTest, AFingerLeftScrollingWhenBackIsTappedStillWorksOnTheTitle) {
+    PrivateUserDefault::setIsTutorialDone(true);
+    StageScene* stages = open();
+    const engine::Vec2 grid = worldCentre(stages->getStageButton(1));
+    touch(engine::TouchPhase::Began, grid.x, grid.y, 0);
+    step();
+    touch(engine::TouchPhase::Moved, grid.x, grid.y + 30.f, 0);
+    step();
+    const engine::Vec2 back =
+        worldCentre(stages->getChildByTag(StageScene::kTagBackMenu)->getChildren().front().get());
+    tap(back.x, back.y, 1);
+    // The scrolling finger lifts during the fade to the title.
+    touch(engine::TouchPhase::Ended, grid.x, grid.y + 30.f, 0);
+    finishTransition();
+    auto* title = runningLayer<TitleScene>(TitleScene::kSceneTag);
+    ASSERT_NE(title, nullptr);
+
+    // The same finger presses play: on to the stage select.
+    const engine::Node* play =
+        title->getChildByTag(TitleScene::kTagPlayMenu)->getChildByTag(TitleScene::kTagPlayButton);
+    ASSERT_NE(play, nullptr);
+    const engine::Vec2 at = worldCentre(play);
+    tap(at.x, at.y, 0);
+    EXPECT_TRUE(engine::Director::getInstance().isInTransition())
+        << "the play button did not react";
+}
+
 }  // namespace

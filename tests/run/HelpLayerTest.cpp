@@ -105,6 +105,21 @@ TEST_F(HelpLayerTest, TapsDuringTheFadeStartTheRunOnce) {
     EXPECT_FALSE(shown());
 }
 
+TEST_F(HelpLayerTest, OnceATapStartsTheRunTheSkinButtonNoLongerOpensTheSelector) {
+    useStages({{1, 1, 10, 1}});
+    ASSERT_NE(startStage(1), nullptr);
+    auto* help = game()->getChildByTag<HelpLayer>(GameScene::kTagHelpLayer);
+    ASSERT_NE(help, nullptr);
+    const engine::Node* skin = skinButton(help);
+    tapCentre();
+    // The skin button, pressed during the fade that starts the run.
+    tapNode(skin);
+    step(10);
+    ASSERT_TRUE(game()->getIsGameStart());
+    EXPECT_EQ(game()->getChildByTag(GameScene::kTagSkinLayer), nullptr)
+        << "a skin selector over a run under way";
+}
+
 TEST_F(HelpLayerTest, ANewSkinShowsItsNoticeOnceAndTheSkinButtonRemovesIt) {
     journal.newSkin = true;
     HelpLayer* help = show(false, &journal);

@@ -68,6 +68,22 @@ TEST_F(PauseTest, ThePauseButtonWorksOnlyDuringPlay) {
     EXPECT_THAT(takeHostCalls(), ::testing::Contains("host: showIconAd(3)"));
 }
 
+TEST_F(PauseTest, ThePauseButtonHeldAsTheRunEndsDoesNothingOnRelease) {
+    startRun();
+    engine::Menu* menu = game()->getPauseMenu();
+    ASSERT_NE(menu, nullptr);
+    const engine::Node* button = menu->getChildren().front().get();
+    const engine::Vec2 at = button->convertToWorldSpace(
+        engine::Vec2(button->getContentSize().width / 2.f, button->getContentSize().height / 2.f));
+    touch(engine::TouchPhase::Began, at, 3);
+    step();
+    scoreToClear();
+    touch(engine::TouchPhase::Ended, at, 3);
+    step();
+    EXPECT_EQ(pauseLayer(), nullptr);
+    EXPECT_FALSE(director().isPaused()) << "the result would stand frozen";
+}
+
 TEST_F(PauseTest, ATapOutsideTheButtonsLeavesTheRunPaused) {
     startRun();
     tapPauseButtonOfTheHud();

@@ -1,0 +1,277 @@
+#include "InProcessApp.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Ranking/RankingUtil_Android.h"
+#include "VideoAd/VideoAdUtil_Android.h"
+#include "desktop/JavaHost.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/SettingsStore.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "engine/View.h"
+#include "platform/AdInterstitialUtil.h"
+#include "progress/PrivateUserDefault.h"
+#include "progress/StageManager.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TWINESTEP_MONKEY_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_MONKEY_UNDER_ASAN)
+// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+#endif
+
+namespace monkey {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A wall clock that starts at a fixed moment and moves one frame's time per stepped frame.
+constexpr std::time_t kStartTime = 1798761600;
+uint64_t clockFrames = 0;
+
+std::string makeTempDir(const char* what) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base && *base ? base : "/tmp") + "/twinestep-monkey-" + what + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return std::string();
+    return pattern;
+}
+
+// The game's assets seen through links, with `rows` as the stage table; empty on failure.
+std::string assetsWithStageTable(const std::vector<StageData>& rows) {
+    const std::string dir = makeTempDir("assets");
+    if (dir.empty()) return dir;
+    const fs::path real = fs::path(TWINESTEP_SOURCE_DIR) / "assets";
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(real, failed)) {
+        if (entry.path().filename() == "data") continue;
+        fs::create_directory_symlink(entry.path(), fs::path(dir) / entry.path().filename(), failed);
+    }
+    fs::create_directory(fs::path(dir) / "data", failed);
+    std::ofstream table(fs::path(dir) / "data" / "stages.plist");
+    table << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    for (const StageData& row : rows) {
+        table << "<dict><key>id</key><integer>" << row.id << "</integer><key>stage</key><integer>"
+              << row.stage << "</integer><key>score</key><integer>" << row.score
+              << "</integer><key>option_1</key><integer>" << row.option_1 << "</integer></dict>\n";
+    }
+    table << "</array>\n</plist>\n";
+    return failed ? std::string() : dir;
+}
+
+void forgetHostDelegates() {
+    VideoAdUtil_Android::getStaticInstance().share();
+    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
+    RankingUtil_Android::getStaticInstance().share();
+    RankingUtil_Android::getStaticInstance().destroyDelegate();
+}
+
+}  // namespace
+
+AppOptions appOptionsForSeed(uint64_t seed) {
+    std::mt19937_64 draw(seed ^ 0x6d6f6e6b6579ULL);
+    AppOptions options;
+    options.seed = seed;
+    const int shape = static_cast<int>(draw() % 20);
+    if (shape >= 12 && shape < 16) options.frameSize = engine::Size(720.f, 1280.f);
+    if (shape >= 16 && shape < 18) options.frameSize = engine::Size(1080.f, 2340.f);
+    if (shape == 18) options.frameSize = engine::Size(768.f, 1024.f);
+    if (shape == 19) options.frameSize = engine::Size(960.f, 640.f);
+    const int platform = static_cast<int>(draw() % 10);
+    if (platform == 7) options.platform = engine::Platform::IPhone;
+    if (platform == 8) options.platform = engine::Platform::IPad;
+    if (platform == 9) options.platform = engine::Platform::Other;
+    const int progress = static_cast<int>(draw() % 8);
+    if (progress == 5) options.stagesCleared = 1 + static_cast<int>(draw() % 40);
+    if (progress == 6) options.stagesCleared = 69;
+    if (progress == 7) options.stagesCleared = 70;
+    return options;
+}
+
+void writeClearedStages(int stagesCleared, uint64_t seed) {
+    std::mt19937_64 draw(seed);
+    int totalClears = 0, totalPlays = 0, totalScore = 0, maxSkin = 0;
+    for (int id = 1; id <= stagesCleared; ++id) {
+        const int clears = 1 + static_cast<int>(draw() % 12);
+        const int plays = clears + static_cast<int>(draw() % 6);
+        const int skin = std::min(clears, 9);
+        const int best = 3 + static_cast<int>(draw() % 40);
+        PrivateUserDefault::setStageUnlocked(id, true);
+        PrivateUserDefault::setStageCleared(id, true);
+        PrivateUserDefault::setClearCount(id, clears);
+        PrivateUserDefault::setPlayCount(id, plays);
+        PrivateUserDefault::setUnlockedSkin(id, skin);
+        PrivateUserDefault::setCurrentSkin(
+            id, static_cast<int>(draw() % static_cast<uint64_t>(skin + 1)));
+        PrivateUserDefault::setBestScoreWithStage(id, best);
+        totalClears += clears;
+        totalPlays += plays;
+        totalScore += best * plays;
+        maxSkin = std::max(maxSkin, skin);
+    }
+    PrivateUserDefault::setStageUnlocked(stagesCleared + 1, true);
+    PrivateUserDefault::setTotalClearCount(totalClears);
+    PrivateUserDefault::setTotalPlayCount(totalPlays);
+    PrivateUserDefault::setTotalScore(totalScore);
+    PrivateUserDefault::setMaxUnlockedSkin(maxSkin);
+    PrivateUserDefault::setIsTutorialDone(true);
+    PrivateUserDefault::setInitialLaunch(true);
+    PrivateUserDefault::setLaunchCount(1 + static_cast<int>(draw() % 30));
+}
+
+bool startJavaHost() {
+    static const bool started = [] {
+        desktop::JavaHostOptions options;
+        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
+        // Videos end only when the monkey says so.
+        options.properties = {{"twinestep.video.length", "0"}};
+        return desktop::JavaHost::start(options);
+    }();
+    return started;
+}
+
+QuietStdout::QuietStdout() {
+    if (std::getenv("TWINESTEP_MONKEY_LOG")) return;
+    std::fflush(stdout);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0) return;
+    saved_ = ::dup(STDOUT_FILENO);
+    if (saved_ >= 0) ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+}
+
+QuietStdout::~QuietStdout() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+}
+
+InProcessApp::~InProcessApp() {
+    if (!launched_) return;
+    engine::Director::getInstance().reset();
+    engine::View::setFactory(nullptr);
+    forgetHostDelegates();
+    app_.reset();
+    StageManager::destroyInstance();
+    AdInterstitialUtil::destroyInstance();
+    engine::SpriteFrameCache::getInstance().removeAll();
+    engine::TextureCache::getInstance().removeAll();
+    engine::AudioEngine::getInstance().clearCalls();
+    engine::resetRandomSource();
+    engine::setWallClock(nullptr);
+    engine::SettingsStore::setDataDir("");
+    std::error_code ignored;
+    if (!dataDir_.empty()) fs::remove_all(dataDir_, ignored);
+    if (!assetDir_.empty()) fs::remove_all(assetDir_, ignored);
+    desktop::JavaHost::reset();
+}
+
+bool InProcessApp::launch(const AppOptions& options) {
+    logs_ =
+        std::make_unique<engine::LogCapture>(options.quiet && !std::getenv("TWINESTEP_MONKEY_LOG"));
+    if (!startJavaHost()) {
+        failure_ = "the desktop Java host is needed (a JDK and the host jar)";
+        return false;
+    }
+    dataDir_ = makeTempDir("store");
+    if (dataDir_.empty()) {
+        failure_ = "no temporary folder for the settings store";
+        return false;
+    }
+    launched_ = true;
+    desktop::JavaHost::reset();
+    // Nobody reads the host's lines here: kept, they would pile up.
+    desktop::JavaHost::setRecording(false);
+    forgetHostDelegates();
+
+    engine::Director& director = engine::Director::getInstance();
+    director.reset();
+    engine::SettingsStore::setDataDir(dataDir_);
+    std::string assetRoot = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+    if (!options.stageTable.empty()) {
+        assetDir_ = assetsWithStageTable(options.stageTable);
+        if (assetDir_.empty()) {
+            failure_ = "no temporary folder for the stage table";
+            return false;
+        }
+        assetRoot = assetDir_;
+    }
+    engine::FileUtils::getInstance().setAssetRoot(assetRoot);
+    StageManager::destroyInstance();
+    AdInterstitialUtil::destroyInstance();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    engine::AudioEngine::getInstance().clearCalls();
+    engine::seedRandom(options.seed);
+    clockFrames = 0;
+    engine::setWallClock([] { return kStartTime + static_cast<std::time_t>(clockFrames / 60); });
+    const engine::Size frame = options.frameSize;
+    engine::View::setFactory([frame](const std::string& title) {
+        return engine::RefPtr<engine::View>(new engine::View(title, frame));
+    });
+
+    if (options.stagesCleared > 0) writeClearedStages(options.stagesCleared, options.seed);
+    director.setPlatform(options.platform);
+
+    app_ = std::make_unique<GameApp>();
+    if (!app_->applicationDidFinishLaunching() || !director.getRunningScene()) {
+        failure_ = "the game did not launch";
+        return false;
+    }
+    return true;
+}
+
+void InProcessApp::step() {
+    if (!inBackground_) {
+        engine::Director& director = engine::Director::getInstance();
+        director.stepFrame();
+        // Drawn as the runner draws, into a backend that keeps nothing.
+        static engine::NullRenderBackend backend(640, 960);
+        director.drawFrame(backend);
+        ++frames_;
+    }
+    ++clockFrames;
+    desktop::JavaHost::pump();
+    if (!logs_) return;
+    for (const std::string& line : logs_->lines()) {
+        recent_.push_back(line);
+        if (recent_.size() > kRecentLines) recent_.pop_front();
+    }
+    logs_->clear();
+}
+
+void InProcessApp::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    app_->applicationDidEnterBackground();
+}
+
+void InProcessApp::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+void InProcessApp::touch(engine::TouchPhase phase, int id, const engine::Vec2& at) {
+    engine::Director::getInstance().queueTouch(phase, id, at);
+}
+
+}  // namespace monkey
