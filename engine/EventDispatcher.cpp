@@ -125,6 +125,9 @@ void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
             if (phase == TouchPhase::Began) {
                 if (!stillListening(l) || !l->onTouchBegan) continue;
                 if (l->onTouchBegan(touch)) {
+                    // The handler may have ended the touch (stopping the frame loop cancels
+                    // every finger): a finished touch is never claimed.
+                    if (touch->isOver()) break;
                     if (l->node_) l->claimed_.push_back(touch);
                     if (l->swallow_) {
                         swallowed = true;
@@ -146,8 +149,11 @@ void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
                 break;
             }
         }
-        if (!swallowed) unswallowed.push_back(touch);
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetTouch(touch);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            touch->markOver();
+            forgetTouch(touch);
+        }
+        if (!swallowed && !(phase == TouchPhase::Began && touch->isOver())) unswallowed.push_back(touch);
     }
     if (unswallowed.empty()) return;
     for (const auto& base : ordered) {

@@ -22,7 +22,12 @@ public:
     void restart(int id, const Vec2& location) {
         id_ = id;
         start_ = previous_ = location_ = location;
+        over_ = false;
     }
+
+    // The finger has lifted or was cancelled; no listener may claim it any more.
+    bool isOver() const { return over_; }
+    void markOver() { over_ = true; }
 
     void moveTo(const Vec2& location) {
         previous_ = location_;
@@ -34,6 +39,7 @@ private:
     Vec2 start_;
     Vec2 previous_;
     Vec2 location_;
+    bool over_ = false;
 };
 
 }  // namespace engine
