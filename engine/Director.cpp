@@ -15,9 +15,13 @@ Director& Director::getInstance() {
     return *director;
 }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(320.f, 480.f); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size(320.f, 480.f);
+}
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_.get()) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionFade*>(runningScene_.get()) != nullptr;
+}
 
 void Director::runWithScene(Scene* scene) {
     assert(scene && "runWithScene: null scene");
@@ -41,7 +45,8 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
     // Applied between frames, never while the old scene's call-backs are on the stack.
     if (fadeDuration > 0.f) {
         Scene* outgoing = runningScene_.get();
-        if (auto* fading = dynamic_cast<TransitionFade*>(outgoing)) outgoing = fading->getIncoming();
+        if (auto* fading = dynamic_cast<TransitionFade*>(outgoing))
+            outgoing = fading->getIncoming();
         pendingScene_ = TransitionFade::create(fadeDuration, outgoing, scene);
     } else {
         pendingScene_ = scene;
@@ -142,7 +147,8 @@ void Director::deliverTouches() {
         ending_.clear();
         for (; i < delivering_.size() && delivering_[i].phase == phase; ++i) {
             const QueuedTouch& q = delivering_[i];
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t->getId() == q.id; });
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const RefPtr<Touch>& t) { return t->getId() == q.id; });
             if (phase == TouchPhase::Began) {
                 if (it != touches_.end()) continue;  // a finger cannot go down twice
                 touches_.push_back(newTouch(q.id, q.location));

@@ -23,7 +23,7 @@ class TransitionFade;
 enum class Platform { Android, IPhone, IPad, Other };
 
 class Director {
-public:
+  public:
     static Director& getInstance();
     // The fixed frame time.
     static constexpr float kFrameTime = 1.f / 60.f;
@@ -88,7 +88,7 @@ public:
     // Ends every scene and clears all engine state (for tests and for shutting down).
     void reset();
 
-private:
+  private:
     Director() = default;
     void deliverTouches();
     // A touch object for a finger going down: a spare one when there is one, else a new one.

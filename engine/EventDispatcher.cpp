@@ -30,7 +30,8 @@ bool TouchListenerOneByOne::hasClaimed(const Touch* touch) const {
     return std::find(claimed_.begin(), claimed_.end(), touch) != claimed_.end();
 }
 
-void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener, Node* node) {
+void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener,
+                                                        Node* node) {
     assert(listener && node);
     if (!listener || !node) return;
     if (listener->node_) removeListener(listener.get());
@@ -41,10 +42,12 @@ void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListen
 
 void EventDispatcher::removeListener(TouchListener* listener) {
     if (!listener) return;
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
     if (it == listeners_.end()) return;
     listener->node_ = nullptr;
-    if (listener->kind_ == TouchListener::Kind::OneByOne) static_cast<TouchListenerOneByOne*>(listener)->claimed_.clear();
+    if (listener->kind_ == TouchListener::Kind::OneByOne)
+        static_cast<TouchListenerOneByOne*>(listener)->claimed_.clear();
     listeners_.erase(it);
 }
 
@@ -69,8 +72,8 @@ void EventDispatcher::collectOrdered(std::vector<RefPtr<TouchListener>>& out) {
     int next = 0;
     numberInDrawOrder(scene, drawNumbers_, next);
     auto numberOf = [this](const Node* node) {
-        auto it = std::lower_bound(drawNumbers_.begin(), drawNumbers_.end(),
-                                   std::make_pair(node, -1));
+        auto it =
+            std::lower_bound(drawNumbers_.begin(), drawNumbers_.end(), std::make_pair(node, -1));
         return it != drawNumbers_.end() && it->first == node ? it->second : -1;
     };
     for (const auto& l : listeners_) {
@@ -78,11 +81,12 @@ void EventDispatcher::collectOrdered(std::vector<RefPtr<TouchListener>>& out) {
     }
     // Top-most first; on one node, the listener added first is asked first. Arrival numbers are
     // unique, so the order is total and a plain sort (which needs no buffer) is stable enough.
-    std::sort(out.begin(), out.end(), [&](const RefPtr<TouchListener>& a, const RefPtr<TouchListener>& b) {
-        int oa = numberOf(a->node_), ob = numberOf(b->node_);
-        if (oa != ob) return oa > ob;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    std::sort(out.begin(), out.end(),
+              [&](const RefPtr<TouchListener>& a, const RefPtr<TouchListener>& b) {
+                  int oa = numberOf(a->node_), ob = numberOf(b->node_);
+                  if (oa != ob) return oa > ob;
+                  return a->orderOfArrival_ < b->orderOfArrival_;
+              });
 }
 
 EventDispatcher::Scratch& EventDispatcher::scratchForDepth(size_t depth) {
@@ -112,7 +116,9 @@ void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
     nodes.clear();
     for (const auto& l : ordered) nodes.emplace_back(l->node_);
 
-    auto stillListening = [](const TouchListener* l) { return l->node_ && l->enabled_ && l->node_->isRunning(); };
+    auto stillListening = [](const TouchListener* l) {
+        return l->node_ && l->enabled_ && l->node_->isRunning();
+    };
 
     std::vector<Touch*>& unswallowed = scratch.unswallowed;
     unswallowed.clear();
@@ -142,7 +148,8 @@ void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
             if (stillListening(l)) {
                 if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
                 if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
-                if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
+                if (phase == TouchPhase::Cancelled && l->onTouchCancelled)
+                    l->onTouchCancelled(touch);
             }
             if (l->swallow_) {
                 swallowed = true;
@@ -153,17 +160,26 @@ void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
             touch->markOver();
             forgetTouch(touch);
         }
-        if (!swallowed && !(phase == TouchPhase::Began && touch->isOver())) unswallowed.push_back(touch);
+        if (!swallowed && !(phase == TouchPhase::Began && touch->isOver()))
+            unswallowed.push_back(touch);
     }
     if (unswallowed.empty()) return;
     for (const auto& base : ordered) {
         if (base->kind_ != TouchListener::Kind::AllAtOnce || !stillListening(base.get())) continue;
         auto* l = static_cast<TouchListenerAllAtOnce*>(base.get());
         switch (phase) {
-            case TouchPhase::Began: if (l->onTouchesBegan) l->onTouchesBegan(unswallowed); break;
-            case TouchPhase::Moved: if (l->onTouchesMoved) l->onTouchesMoved(unswallowed); break;
-            case TouchPhase::Ended: if (l->onTouchesEnded) l->onTouchesEnded(unswallowed); break;
-            case TouchPhase::Cancelled: if (l->onTouchesCancelled) l->onTouchesCancelled(unswallowed); break;
+            case TouchPhase::Began:
+                if (l->onTouchesBegan) l->onTouchesBegan(unswallowed);
+                break;
+            case TouchPhase::Moved:
+                if (l->onTouchesMoved) l->onTouchesMoved(unswallowed);
+                break;
+            case TouchPhase::Ended:
+                if (l->onTouchesEnded) l->onTouchesEnded(unswallowed);
+                break;
+            case TouchPhase::Cancelled:
+                if (l->onTouchesCancelled) l->onTouchesCancelled(unswallowed);
+                break;
         }
     }
 }

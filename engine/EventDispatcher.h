@@ -15,7 +15,7 @@ namespace engine {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     // Attaches the listener to `node` (a listener belongs to one node at a time).
     void addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener, Node* node);
     void removeListener(TouchListener* listener);
@@ -26,7 +26,7 @@ public:
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
     void clear();
 
-private:
+  private:
     // What one dispatch works with, reused from touch to touch.
     struct Scratch {
         std::vector<RefPtr<TouchListener>> ordered;

@@ -83,7 +83,9 @@ LogCapture::~LogCapture() {
     quietOutput = quiet_;
 }
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 int LogCapture::count(const std::string& fragment) const {
     int n = 0;

@@ -9,8 +9,9 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class Touch : public Ref {
-public:
-    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, const Vec2& location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
 
     int getId() const { return id_; }
     const Vec2& getLocation() const { return location_; }
@@ -34,7 +35,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_;
     Vec2 previous_;

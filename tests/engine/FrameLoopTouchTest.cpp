@@ -102,8 +102,11 @@ TEST_F(FrameLoopTouchBeganTest, ATouchEndedInsideItsOwnBeganHandlerIsNeverClaime
         if (stopOnBegan) Director::getInstance().stopAnimation();  // as leaving the app would
         return true;
     };
-    listener->onTouchEnded = [&](Touch* t) { journal.push_back("ended" + std::to_string(t->getId())); };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, scene.get());
+    listener->onTouchEnded = [&](Touch* t) {
+        journal.push_back("ended" + std::to_string(t->getId()));
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                   scene.get());
 
     touch(TouchPhase::Began, 10, 10, 4);
     step();

@@ -14,10 +14,11 @@ using namespace engine;
 namespace {
 
 class TouchTest : public testsupport::EngineFixture {
-protected:
+  protected:
     EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
 
-    RefPtr<TouchListenerOneByOne> claimAll(Node* node, bool swallow, std::vector<std::string>& journal,
+    RefPtr<TouchListenerOneByOne> claimAll(Node* node, bool swallow,
+                                           std::vector<std::string>& journal,
                                            const std::string& name) {
         auto l = TouchListenerOneByOne::create();
         l->setSwallowTouches(swallow);
@@ -49,7 +50,9 @@ TEST_F(TouchTest, SwallowingPopupOverAnAllAtOnceListenerTakesTheTouch) {
     RefPtr<Layer> game = Layer::create();
     scene->addChild(game.get(), 1);
     auto all = TouchListenerAllAtOnce::create();
-    all->onTouchesBegan = [&](const std::vector<Touch*>& t) { journal.push_back("game:began" + std::to_string(t.size())); };
+    all->onTouchesBegan = [&](const std::vector<Touch*>& t) {
+        journal.push_back("game:began" + std::to_string(t.size()));
+    };
     dispatcher().addListenerWithSceneGraphPriority(all, game.get());
 
     tap(10, 10);
@@ -79,7 +82,8 @@ TEST_F(TouchTest, TopMostNodeIsAskedFirstAndOnlyTheClaimantSeesTheRest) {
     refusing->onTouchEnded = [&](Touch*) { journal.push_back("high:ended"); };
     dispatcher().addListenerWithSceneGraphPriority(refusing, high.get());
     tap(1, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"high:began", "nested:began", "low:began", "nested:ended", "low:ended"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"high:began", "nested:began", "low:began",
+                                                 "nested:ended", "low:ended"}));
 }
 
 TEST_F(TouchTest, EachFingerIsTrackedByItsId) {
@@ -231,8 +235,9 @@ TEST_F(TouchTest, AMenuDisabledWhileItsButtonIsHeldDoesNotFireOnRelease) {
 TEST_F(TouchTest, ToggleSwitchesBeforeItsHandlerRuns) {
     std::vector<unsigned> seen;
     auto on = button(0, 0, nullptr), off = button(0, 0, nullptr);
-    RefPtr<MenuItemToggle> toggle = MenuItemToggle::create(
-        {on, off}, [&](MenuItem* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); });
+    RefPtr<MenuItemToggle> toggle = MenuItemToggle::create({on, off}, [&](MenuItem* sender) {
+        seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex());
+    });
     toggle->setPosition(50, 50);
     RefPtr<Menu> menu = Menu::create({toggle.get()});
     menu->setPosition(0, 0);
