@@ -13,9 +13,12 @@ unsigned CommonFunction::myEffectPlayWithFile(const std::string& file) {
     return engine::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void CommonFunction::stopBackPlayMusic() { engine::AudioEngine::getInstance().stopBackgroundMusic(false); }
+void CommonFunction::stopBackPlayMusic() {
+    engine::AudioEngine::getInstance().stopBackgroundMusic(false);
+}
 
-engine::RefPtr<engine::Animation> CommonFunction::createAnimation(const std::string& format, int first, int last,
+engine::RefPtr<engine::Animation> CommonFunction::createAnimation(const std::string& format,
+                                                                  int first, int last,
                                                                   float delay) {
     std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
     const int step = last >= first ? 1 : -1;
@@ -23,7 +26,8 @@ engine::RefPtr<engine::Animation> CommonFunction::createAnimation(const std::str
     for (int n = first;; n += step) {
         char name[256];
         std::snprintf(name, sizeof name, format.c_str(), n);
-        if (engine::SpriteFrame* frame = cache.getSpriteFrameByName(name)) frames.emplace_back(frame);
+        if (engine::SpriteFrame* frame = cache.getSpriteFrameByName(name))
+            frames.emplace_back(frame);
         if (n == last) break;
     }
     engine::RefPtr<engine::Animation> animation = engine::Animation::create(frames, delay, 1);
@@ -31,7 +35,8 @@ engine::RefPtr<engine::Animation> CommonFunction::createAnimation(const std::str
     return animation;
 }
 
-engine::RefPtr<engine::Animate> CommonFunction::createAnimate(const std::string& format, int first, int last, float delay) {
+engine::RefPtr<engine::Animate> CommonFunction::createAnimate(const std::string& format, int first,
+                                                              int last, float delay) {
     return engine::Animate::create(createAnimation(format, first, last, delay));
 }
 

@@ -21,8 +21,10 @@ constexpr float kPortraitDesignWidth = 320.f, kPortraitDesignHeight = 480.f;
 constexpr float kArtPixelsAlongHeightPortrait = 960.f, kArtPixelsAlongHeightLandscape = 640.f;
 
 const std::vector<std::string> kSearchPaths = {"data", "fonts", "images", "sounds"};
-const char* const kPreloadedEffects[] = {"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav", "SE_Star.mp3"};
-const char* const kSpriteSheets[] = {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"};
+const char* const kPreloadedEffects[] = {"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3",
+                                         "SE_Best.wav", "SE_Star.mp3"};
+const char* const kSpriteSheets[] = {"main_gameimage.plist", "ending_gameimage.plist",
+                                     "splash_gameimage.plist"};
 
 // The game scene of the running scene (its direct child with the game scene's tag), or null.
 GameScene* runningGameScene() {
@@ -33,7 +35,9 @@ GameScene* runningGameScene() {
 
 // A run that has started and is not over: playing, clearing, paused, or waiting behind the help
 // layer after a revive.
-bool isRunUnderway(GameScene* game) { return game && game->getIsGameStart() && !game->getIsGameOver(); }
+bool isRunUnderway(GameScene* game) {
+    return game && game->getIsGameStart() && !game->getIsGameOver();
+}
 
 }  // namespace
 
@@ -57,15 +61,19 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::View* view = director.getView();
     const engine::Size frame = view->getFrameSize();
     const bool portrait = frame.width < frame.height;
-    const engine::Size design = portrait ? engine::Size(kPortraitDesignWidth, kPortraitDesignHeight)
-                                         : engine::Size(kPortraitDesignHeight, kPortraitDesignWidth);
+    const engine::Size design = portrait
+                                    ? engine::Size(kPortraitDesignWidth, kPortraitDesignHeight)
+                                    : engine::Size(kPortraitDesignHeight, kPortraitDesignWidth);
     director.setContentScaleFactor(portrait ? kArtPixelsAlongHeightPortrait / design.height
                                             : kArtPixelsAlongHeightLandscape / design.height);
-    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::FixedWidth);
+    view->setDesignResolutionSize(design.width, design.height,
+                                  engine::ResolutionPolicy::FixedWidth);
 
     engine::FileUtils::getInstance().setSearchPaths(kSearchPaths);
-    for (const char* effect : kPreloadedEffects) engine::AudioEngine::getInstance().preloadEffect(effect);
-    for (const char* sheet : kSpriteSheets) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    for (const char* effect : kPreloadedEffects)
+        engine::AudioEngine::getInstance().preloadEffect(effect);
+    for (const char* sheet : kSpriteSheets)
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
     if (!PrivateUserDefault::getInitialLaunch()) PrivateUserDefault::setInitialLaunch(true);
     const int launchCount = PrivateUserDefault::getLaunchCount() + 1;

@@ -4,7 +4,7 @@
 #include "engine/Application.h"
 
 class GameApp : public engine::Application {
-public:
+  public:
     GameApp();
     ~GameApp() override;
 

@@ -15,7 +15,7 @@ constexpr int kSkinCount = 10;
 
 // Rope colours.
 constexpr engine::Color3B skinMainColors[kSkinTableSize] = {
-    {0, 0, 0},   {255, 0, 0},   {0, 153, 76},  {204, 0, 102},  {0, 0, 255},
+    {0, 0, 0},     {255, 0, 0},   {0, 153, 76},  {204, 0, 102},   {0, 0, 255},
     {255, 128, 0}, {102, 0, 204}, {255, 255, 0}, {255, 255, 255},
 };
 
@@ -32,4 +32,6 @@ constexpr engine::Color3B skinAccentColors[kSkinTableSize] = {
 };
 
 // True for the ids that index the tables.
-constexpr bool hasSkinColors(int skinId) { return skinId >= 0 && skinId < kSkinTableSize; }
+constexpr bool hasSkinColors(int skinId) {
+    return skinId >= 0 && skinId < kSkinTableSize;
+}

@@ -15,10 +15,15 @@ bool ModalLayer::init() {
 }
 
 void ModalLayer::onExit() {
-    if (touchListener) engine::Director::getInstance().getEventDispatcher().removeListener(touchListener.get());
+    if (touchListener)
+        engine::Director::getInstance().getEventDispatcher().removeListener(touchListener.get());
     engine::Layer::onExit();
 }
 
-bool ModalLayer::onTouchBegan(engine::Touch*) { return true; }
+bool ModalLayer::onTouchBegan(engine::Touch*) {
+    return true;
+}
 
-void ModalLayer::menuCloseCallBack() { removeFromParent(true); }
+void ModalLayer::menuCloseCallBack() {
+    removeFromParent(true);
+}

@@ -7,7 +7,7 @@
 #include "engine/TouchListener.h"
 
 class ModalLayer : public engine::Layer {
-public:
+  public:
     bool init() override;
     void onExit() override;
 
@@ -16,7 +16,7 @@ public:
     // Closes the pop-up: removes it from its parent with clean-up.
     virtual void menuCloseCallBack();
 
-protected:
+  protected:
     engine::Size winSize;
     engine::Vec2 winCenter;
     engine::RefPtr<engine::TouchListenerOneByOne> touchListener;

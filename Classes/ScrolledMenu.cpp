@@ -2,20 +2,24 @@
 
 #include "engine/Log.h"
 
-engine::RefPtr<ScrolledMenu> ScrolledMenu::create() { return createWithArray({}); }
+engine::RefPtr<ScrolledMenu> ScrolledMenu::create() {
+    return createWithArray({});
+}
 
 engine::RefPtr<ScrolledMenu> ScrolledMenu::create(std::initializer_list<engine::MenuItem*> items) {
     return createWithArray(std::vector<engine::MenuItem*>(items));
 }
 
-engine::RefPtr<ScrolledMenu> ScrolledMenu::createWithItems(engine::MenuItem* item, const std::vector<engine::MenuItem*>& more) {
+engine::RefPtr<ScrolledMenu> ScrolledMenu::createWithItems(
+    engine::MenuItem* item, const std::vector<engine::MenuItem*>& more) {
     std::vector<engine::MenuItem*> items;
     if (item) items.push_back(item);
     items.insert(items.end(), more.begin(), more.end());
     return createWithArray(items);
 }
 
-engine::RefPtr<ScrolledMenu> ScrolledMenu::createWithArray(const std::vector<engine::MenuItem*>& items) {
+engine::RefPtr<ScrolledMenu> ScrolledMenu::createWithArray(
+    const std::vector<engine::MenuItem*>& items) {
     engine::RefPtr<ScrolledMenu> menu(new ScrolledMenu());
     if (!menu->initWithArray(items)) return nullptr;
     return menu;

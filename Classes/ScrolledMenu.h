@@ -9,11 +9,13 @@
 #include "engine/Menu.h"
 
 class ScrolledMenu : public engine::Menu {
-public:
+  public:
     static engine::RefPtr<ScrolledMenu> create();
     static engine::RefPtr<ScrolledMenu> create(std::initializer_list<engine::MenuItem*> items);
-    static engine::RefPtr<ScrolledMenu> createWithItems(engine::MenuItem* item, const std::vector<engine::MenuItem*>& more);
-    static engine::RefPtr<ScrolledMenu> createWithArray(const std::vector<engine::MenuItem*>& items);
+    static engine::RefPtr<ScrolledMenu> createWithItems(engine::MenuItem* item,
+                                                        const std::vector<engine::MenuItem*>& more);
+    static engine::RefPtr<ScrolledMenu> createWithArray(
+        const std::vector<engine::MenuItem*>& items);
 
     bool initWithArray(const std::vector<engine::MenuItem*>& items) override;
 
@@ -25,6 +27,6 @@ public:
     // A drag that moves the parent strictly more than this cancels the press.
     static constexpr float kScrollCancelDistance = 10.f;
 
-private:
+  private:
     engine::Vec2 parentPositionAtBegan_;
 };

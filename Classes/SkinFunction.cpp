@@ -13,6 +13,7 @@ constexpr int kRainbowOrder[] = {1, 5, 7, 2, 4, 6, 3};
 
 engine::RefPtr<engine::Action> SkinFunction::createRainbowAnimation() {
     std::vector<engine::RefPtr<engine::Action>> tints;
-    for (int skin : kRainbowOrder) tints.push_back(engine::TintTo::create(kRainbowStepSeconds, skinMainColors[skin]));
+    for (int skin : kRainbowOrder)
+        tints.push_back(engine::TintTo::create(kRainbowStepSeconds, skinMainColors[skin]));
     return engine::RepeatForever::create(engine::Sequence::create(tints));
 }

@@ -19,14 +19,19 @@ void whenRunning(const char* command, void (*action)()) {
 bool connectJavaHost(const JavaHostOptions& options) {
     const bool running = JavaHost::start(options);
     setFrameHook([] { JavaHost::pump(); });
-    setHostCommandHook(HostCommand::VideoAvailable,
-                       [] { whenRunning("video available", [] { JavaHost::setVideoAvailable(true); }); });
-    setHostCommandHook(HostCommand::VideoUnavailable,
-                       [] { whenRunning("video unavailable", [] { JavaHost::setVideoAvailable(false); }); });
-    setHostCommandHook(HostCommand::VideoFinish, [] { whenRunning("video finish", [] { JavaHost::finishVideo(); }); });
-    setHostCommandHook(HostCommand::VideoClose, [] { whenRunning("video close", [] { JavaHost::closeVideo(); }); });
-    setHostCommandHook(HostCommand::RankingAvailable,
-                       [] { whenRunning("ranking available", [] { JavaHost::setRankingAvailable(true); }); });
+    setHostCommandHook(HostCommand::VideoAvailable, [] {
+        whenRunning("video available", [] { JavaHost::setVideoAvailable(true); });
+    });
+    setHostCommandHook(HostCommand::VideoUnavailable, [] {
+        whenRunning("video unavailable", [] { JavaHost::setVideoAvailable(false); });
+    });
+    setHostCommandHook(HostCommand::VideoFinish,
+                       [] { whenRunning("video finish", [] { JavaHost::finishVideo(); }); });
+    setHostCommandHook(HostCommand::VideoClose,
+                       [] { whenRunning("video close", [] { JavaHost::closeVideo(); }); });
+    setHostCommandHook(HostCommand::RankingAvailable, [] {
+        whenRunning("ranking available", [] { JavaHost::setRankingAvailable(true); });
+    });
     return running;
 }
 

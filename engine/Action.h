@@ -13,7 +13,7 @@ class Node;
 constexpr float kActionTimeEpsilon = 1e-5f;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     // Binds the action to its node and resets its clock; called again when a repeat restarts it.
@@ -29,7 +29,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool done_ = false;
     int tag_ = kInvalidTag;
@@ -37,7 +37,7 @@ protected:
 
 // An action with a duration that maps its progress 0..1 through update(t).
 class IntervalAction : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     float advance(float dt) override;
     float getDuration() const override { return duration_; }
@@ -45,7 +45,7 @@ public:
     // `t` is the progress from 0 to 1.
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     explicit IntervalAction(float duration) : duration_(duration > 0.f ? duration : 0.f) {}
     float duration_;
     float elapsed_ = 0.f;
@@ -53,7 +53,7 @@ protected:
 
 // An action that happens at once, in the step that reaches it.
 class InstantAction : public Action {
-public:
+  public:
     float advance(float dt) override;
     virtual void execute() = 0;
 };

@@ -48,8 +48,9 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.dead && e.target == target; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.dead && e.target == target;
+    }));
 }
 
 void ActionManager::tick(float dt) {
@@ -76,8 +77,9 @@ void ActionManager::tick(float dt) {
 
 void ActionManager::compact() {
     if (ticking_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+        entries_.end());
 }
 
 void ActionManager::clear() {

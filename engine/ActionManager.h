@@ -14,7 +14,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     void addAction(const RefPtr<Action>& action, Node* target);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -27,7 +27,7 @@ public:
     void tick(float dt);
     void clear();
 
-private:
+  private:
     struct Entry {
         RefPtr<Action> action;
         Node* target = nullptr;

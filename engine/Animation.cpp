@@ -6,7 +6,8 @@
 
 namespace engine {
 
-RefPtr<Animation> Animation::create(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerFrame, unsigned loops) {
+RefPtr<Animation> Animation::create(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                    float delayPerFrame, unsigned loops) {
     RefPtr<Animation> animation(new Animation());
     for (const auto& f : frames)
         if (f) animation->frames_.push_back(f);
@@ -15,7 +16,9 @@ RefPtr<Animation> Animation::create(const std::vector<RefPtr<SpriteFrame>>& fram
     return animation;
 }
 
-float Animation::getDuration() const { return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_); }
+float Animation::getDuration() const {
+    return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_);
+}
 
 RefPtr<Animate> Animate::create(const RefPtr<Animation>& animation) {
     if (!animation) return nullptr;
@@ -51,7 +54,8 @@ void Animate::update(float t) {
 
 void Animate::stop() {
     if (animation_->getRestoreOriginalFrame() && originalFrame_) {
-        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setSpriteFrame(originalFrame_.get());
+        if (auto* sprite = dynamic_cast<Sprite*>(target_))
+            sprite->setSpriteFrame(originalFrame_.get());
     }
     IntervalAction::stop();
 }

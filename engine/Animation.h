@@ -9,9 +9,9 @@
 namespace engine {
 
 class Animation : public Ref {
-public:
-    static RefPtr<Animation> create(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerFrame,
-                                    unsigned loops = 1);
+  public:
+    static RefPtr<Animation> create(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                    float delayPerFrame, unsigned loops = 1);
 
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerFrame() const { return delay_; }
@@ -21,7 +21,7 @@ public:
     // Frames x delay x loops.
     float getDuration() const;
 
-private:
+  private:
     Animation() = default;
     std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_ = 0.f;
@@ -31,14 +31,14 @@ private:
 
 // Plays an animation on a Sprite target; other targets are left alone.
 class Animate : public IntervalAction {
-public:
+  public:
     static RefPtr<Animate> create(const RefPtr<Animation>& animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
     Animation* getAnimation() const { return animation_.get(); }
 
-private:
+  private:
     explicit Animate(const RefPtr<Animation>& animation)
         : IntervalAction(animation->getDuration()), animation_(animation) {}
     RefPtr<Animation> animation_;

@@ -5,9 +5,13 @@ namespace {
 Application* current = nullptr;
 }
 
-Application* Application::getInstance() { return current; }
+Application* Application::getInstance() {
+    return current;
+}
 
-Application::Application() : previous_(current) { current = this; }
+Application::Application() : previous_(current) {
+    current = this;
+}
 
 Application::~Application() {
     if (current == this) current = previous_;

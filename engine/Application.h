@@ -10,7 +10,7 @@ struct SurfaceAttributes {
 };
 
 class Application {
-public:
+  public:
     // The one instance (the last one constructed and still alive), or null.
     static Application* getInstance();
     Application();
@@ -24,7 +24,7 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-private:
+  private:
     Application* previous_ = nullptr;
 };
 

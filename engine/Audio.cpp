@@ -35,6 +35,14 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     preloadedPaths_.clear();
 }
 
+void AudioEngine::record(const AudioCall& call) {
+    // Only the latest calls are kept, so a long session does not grow without bound; dropping
+    // half at a time keeps the cost of a call constant.
+    if (calls_.size() >= kMaxKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxKeptCalls / 2));
+    calls_.push_back(call);
+}
+
 std::string AudioEngine::lookUp(const std::string& file, const char* op) const {
     auto preloaded = preloadedPaths_.find(file);
     if (preloaded != preloadedPaths_.end()) return preloaded->second;
@@ -44,7 +52,7 @@ std::string AudioEngine::lookUp(const std::string& file, const char* op) const {
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    calls_.push_back(callOf("preloadEffect", file));
+    record(callOf("preloadEffect", file));
     std::string path = lookUp(file, "preloadEffect");
     if (path.empty()) return;
     preloadedPaths_[file] = path;
@@ -58,41 +66,45 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     call.pitch = finiteOr(pitch, 1.f) > 0.f ? finiteOr(pitch, 1.f) : 1.f;
     call.pan = std::clamp(finiteOr(pan, 0.f), -1.f, 1.f);
     call.gain = std::max(finiteOr(gain, 1.f), 0.f);
-    std::string path = lookUp(file, "playEffect");
+    // A preloaded sound is played from its kept path, without a copy.
+    auto preloaded = preloadedPaths_.find(file);
+    std::string found;
+    if (preloaded == preloadedPaths_.end()) found = lookUp(file, "playEffect");
+    const std::string& path = preloaded != preloadedPaths_.end() ? preloaded->second : found;
     if (!path.empty()) call.id = backend_->playEffect(path, loop, call.pitch, call.pan, call.gain);
-    calls_.push_back(call);
+    record(call);
     return call.id;
 }
 
 void AudioEngine::pauseAllEffects() {
-    calls_.push_back(callOf("pauseAllEffects"));
+    record(callOf("pauseAllEffects"));
     backend_->pauseAllEffects();
 }
 
 void AudioEngine::resumeAllEffects() {
-    calls_.push_back(callOf("resumeAllEffects"));
+    record(callOf("resumeAllEffects"));
     backend_->resumeAllEffects();
 }
 
 void AudioEngine::stopAllEffects() {
-    calls_.push_back(callOf("stopAllEffects"));
+    record(callOf("stopAllEffects"));
     backend_->stopAllEffects();
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     AudioCall call = callOf("stopBackgroundMusic");
     call.releaseData = releaseData;
-    calls_.push_back(call);
+    record(call);
     backend_->stopBackgroundMusic(releaseData);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    calls_.push_back(callOf("pauseBackgroundMusic"));
+    record(callOf("pauseBackgroundMusic"));
     backend_->pauseBackgroundMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    calls_.push_back(callOf("resumeBackgroundMusic"));
+    record(callOf("resumeBackgroundMusic"));
     backend_->resumeBackgroundMusic();
 }
 

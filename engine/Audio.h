@@ -10,7 +10,7 @@
 namespace engine {
 
 struct AudioCall {
-    std::string op;    // "preloadEffect", "playEffect", "pauseAllEffects", "stopBackgroundMusic", ...
+    std::string op;  // "preloadEffect", "playEffect", "pauseAllEffects", "stopBackgroundMusic", ...
     std::string file;  // empty where the call names none
     float pitch = 1.f, pan = 0.f, gain = 1.f;
     bool loop = false;
@@ -19,11 +19,12 @@ struct AudioCall {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void preloadEffect(const std::string& fullPath) = 0;
     // Answers the effect id (non-zero), or 0 when the effect could not be played.
-    virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) = 0;
+    virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                                float gain) = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;
@@ -33,7 +34,7 @@ public:
 };
 
 class AudioEngine {
-public:
+  public:
     static AudioEngine& getInstance();
 
     // Takes the backend; nullptr puts the recording backend back. Earlier preloads are forgotten.
@@ -45,8 +46,8 @@ public:
     // [-1, 1], gain to at least 0, a pitch that is not above 0 to 1, a non-finite value to its
     // default.
     void preloadEffect(const std::string& file);
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
-                        float gain = 1.f);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
+                        float pan = 0.f, float gain = 1.f);
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
@@ -54,13 +55,16 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
 
-    // Every call made through the engine, whatever the backend.
+    // The calls made through the engine, whatever the backend, oldest first: the latest
+    // kMaxKeptCalls / 2 at least, never more than kMaxKeptCalls.
     const std::vector<AudioCall>& getCalls() const { return calls_; }
+    static constexpr size_t kMaxKeptCalls = 4096;
     void clearCalls() { calls_.clear(); }
 
-private:
+  private:
     AudioEngine();
     std::string lookUp(const std::string& file, const char* op) const;
+    void record(const AudioCall& call);
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioCall> calls_;
@@ -69,9 +73,11 @@ private:
 
 // Plays nothing; answers ids counting up from 1.
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     void preloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string&, bool, float, float, float) override { return ++lastId_; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override {
+        return ++lastId_;
+    }
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
     void stopAllEffects() override {}
@@ -79,7 +85,7 @@ public:
     void pauseBackgroundMusic() override {}
     void resumeBackgroundMusic() override {}
 
-private:
+  private:
     unsigned lastId_ = 0;
 };
 

@@ -19,7 +19,7 @@ struct BitmapFontData {
     int lineHeight = 0;
     int base = 0;
     int scaleW = 0, scaleH = 0;
-    int fontSize = 0;  // "size" of the info line, in pixels
+    int fontSize = 0;                // "size" of the info line, in pixels
     std::vector<std::string> pages;  // file names as written, by page id
     std::map<uint32_t, BitmapGlyph> glyphs;
     std::map<uint64_t, int> kernings;  // (first << 32 | second) -> amount

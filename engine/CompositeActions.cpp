@@ -93,8 +93,10 @@ float Spawn::advance(float dt) {
             // Already finished in an earlier step: all of this step is left over for it.
             leftover_[i] = dt;
         }
-        if (leftover_[i] < 0.f) allDone = false;
-        else least = std::min(least, leftover_[i]);
+        if (leftover_[i] < 0.f)
+            allDone = false;
+        else
+            least = std::min(least, leftover_[i]);
     }
     if (done_) return least;
     if (!allDone) return -1.f;
@@ -116,13 +118,17 @@ float Spawn::getDuration() const {
 
 // ---- Repeat ----
 
-RefPtr<Repeat> Repeat::create(const RefPtr<Action>& action, unsigned times) { return RefPtr<Repeat>(new Repeat(action, times)); }
+RefPtr<Repeat> Repeat::create(const RefPtr<Action>& action, unsigned times) {
+    return RefPtr<Repeat>(new Repeat(action, times));
+}
 
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     doneCount_ = 0;
-    if (times_ == 0) done_ = true;
-    else inner_->startWithTarget(target);
+    if (times_ == 0)
+        done_ = true;
+    else
+        inner_->startWithTarget(target);
 }
 
 float Repeat::advance(float dt) {

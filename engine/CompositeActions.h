@@ -10,7 +10,7 @@ namespace engine {
 
 // The next action starts in the step in which the previous one ends.
 class Sequence : public Action {
-public:
+  public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void startWithTarget(Node* target) override;
@@ -18,7 +18,7 @@ public:
     void stop() override;
     float getDuration() const override;
 
-private:
+  private:
     Sequence() = default;
     std::vector<RefPtr<Action>> actions_;
     size_t current_ = 0;
@@ -27,7 +27,7 @@ private:
 
 // All actions at once; ends when the longest one ends.
 class Spawn : public Action {
-public:
+  public:
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Spawn> create(const std::vector<RefPtr<Action>>& actions);
     void startWithTarget(Node* target) override;
@@ -35,21 +35,23 @@ public:
     void stop() override;
     float getDuration() const override;
 
-private:
+  private:
     Spawn() = default;
     std::vector<RefPtr<Action>> actions_;
     std::vector<float> leftover_;  // per action; negative while it runs
 };
 
 class Repeat : public Action {
-public:
+  public:
     static RefPtr<Repeat> create(const RefPtr<Action>& action, unsigned times);
     void startWithTarget(Node* target) override;
     float advance(float dt) override;
     void stop() override;
-    float getDuration() const override { return inner_->getDuration() * static_cast<float>(times_); }
+    float getDuration() const override {
+        return inner_->getDuration() * static_cast<float>(times_);
+    }
 
-private:
+  private:
     Repeat(const RefPtr<Action>& action, unsigned times) : inner_(action), times_(times) {}
     RefPtr<Action> inner_;
     unsigned times_;
@@ -57,14 +59,14 @@ private:
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static RefPtr<RepeatForever> create(const RefPtr<Action>& action);
     void startWithTarget(Node* target) override;
     float advance(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
 
-private:
+  private:
     explicit RepeatForever(const RefPtr<Action>& action) : inner_(action) {}
     RefPtr<Action> inner_;
 };

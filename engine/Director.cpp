@@ -15,9 +15,13 @@ Director& Director::getInstance() {
     return *director;
 }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(320.f, 480.f); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size(320.f, 480.f);
+}
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_.get()) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionFade*>(runningScene_.get()) != nullptr;
+}
 
 void Director::runWithScene(Scene* scene) {
     assert(scene && "runWithScene: null scene");
@@ -41,7 +45,8 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
     // Applied between frames, never while the old scene's call-backs are on the stack.
     if (fadeDuration > 0.f) {
         Scene* outgoing = runningScene_.get();
-        if (auto* fading = dynamic_cast<TransitionFade*>(outgoing)) outgoing = fading->getIncoming();
+        if (auto* fading = dynamic_cast<TransitionFade*>(outgoing))
+            outgoing = fading->getIncoming();
         pendingScene_ = TransitionFade::create(fadeDuration, outgoing, scene);
     } else {
         pendingScene_ = scene;
@@ -139,13 +144,14 @@ void Director::deliverTouches() {
     while (i < delivering_.size()) {
         TouchPhase phase = delivering_[i].phase;
         batch_.clear();
-        std::vector<RefPtr<Touch>> ending;
+        ending_.clear();
         for (; i < delivering_.size() && delivering_[i].phase == phase; ++i) {
             const QueuedTouch& q = delivering_[i];
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t->getId() == q.id; });
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const RefPtr<Touch>& t) { return t->getId() == q.id; });
             if (phase == TouchPhase::Began) {
                 if (it != touches_.end()) continue;  // a finger cannot go down twice
-                touches_.push_back(RefPtr<Touch>(new Touch(q.id, q.location)));
+                touches_.push_back(newTouch(q.id, q.location));
                 batch_.push_back(touches_.back().get());
                 continue;
             }
@@ -153,13 +159,31 @@ void Director::deliverTouches() {
             (*it)->moveTo(q.location);
             batch_.push_back(it->get());
             if (phase != TouchPhase::Moved) {
-                ending.push_back(*it);
+                ending_.push_back(*it);
                 touches_.erase(it);
             }
         }
         dispatcher_.dispatch(phase, batch_);
+        keepSpareTouches();
     }
     delivering_.clear();
+}
+
+RefPtr<Touch> Director::newTouch(int id, const Vec2& location) {
+    if (spareTouches_.empty()) return RefPtr<Touch>(new Touch(id, location));
+    RefPtr<Touch> touch = std::move(spareTouches_.back());
+    spareTouches_.pop_back();
+    touch->restart(id, location);
+    return touch;
+}
+
+void Director::keepSpareTouches() {
+    for (RefPtr<Touch>& touch : ending_) {
+        // A touch that a handler still holds stays its own.
+        if (touch->getReferenceCount() == 1 && spareTouches_.size() < kMaxSpareTouches)
+            spareTouches_.push_back(std::move(touch));
+    }
+    ending_.clear();
 }
 
 void Director::drawFrame(RenderBackend& backend) {

@@ -23,7 +23,7 @@ class TransitionFade;
 enum class Platform { Android, IPhone, IPad, Other };
 
 class Director {
-public:
+  public:
     static Director& getInstance();
     // The fixed frame time.
     static constexpr float kFrameTime = 1.f / 60.f;
@@ -88,9 +88,13 @@ public:
     // Ends every scene and clears all engine state (for tests and for shutting down).
     void reset();
 
-private:
+  private:
     Director() = default;
     void deliverTouches();
+    // A touch object for a finger going down: a spare one when there is one, else a new one.
+    RefPtr<Touch> newTouch(int id, const Vec2& location);
+    void keepSpareTouches();
+    static constexpr size_t kMaxSpareTouches = 10;
     void setNextScene();
 
     RefPtr<View> view_;
@@ -116,6 +120,10 @@ private:
     std::vector<QueuedTouch> delivering_;
     std::vector<RefPtr<Touch>> touches_;  // fingers down
     std::vector<Touch*> batch_;
+    // Touches of the batch being delivered that lifted, kept alive until it has been delivered.
+    std::vector<RefPtr<Touch>> ending_;
+    // Lifted touches that nothing else holds, taken up again by the next fingers down.
+    std::vector<RefPtr<Touch>> spareTouches_;
 };
 
 }  // namespace engine

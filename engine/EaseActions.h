@@ -6,13 +6,13 @@
 namespace engine {
 
 class EaseIn : public IntervalAction {
-public:
+  public:
     static RefPtr<EaseIn> create(const RefPtr<IntervalAction>& action, float rate);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     EaseIn(const RefPtr<IntervalAction>& action, float rate)
         : IntervalAction(action->getDuration()), inner_(action), rate_(rate) {}
     RefPtr<IntervalAction> inner_;
@@ -20,13 +20,13 @@ private:
 };
 
 class EaseOut : public IntervalAction {
-public:
+  public:
     static RefPtr<EaseOut> create(const RefPtr<IntervalAction>& action, float rate);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     EaseOut(const RefPtr<IntervalAction>& action, float rate)
         : IntervalAction(action->getDuration()), inner_(action), rate_(rate) {}
     RefPtr<IntervalAction> inner_;

@@ -1,7 +1,7 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -10,13 +10,18 @@
 namespace engine {
 namespace {
 
-// Numbers nodes in drawing order (the order visit draws them).
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+// The draw number of each node in `numbers` (sorted by address, numbers -1), in the order visit
+// draws them; other nodes are only counted.
+void numberInDrawOrder(const Node* node, std::vector<std::pair<const Node*, int>>& numbers,
+                       int& next) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i].get(), order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i].get(), numbers, next);
+    auto it = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(node, -1));
+    if (it != numbers.end() && it->first == node) it->second = next;
+    ++next;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), numbers, next);
 }
 
 }  // namespace
@@ -25,7 +30,8 @@ bool TouchListenerOneByOne::hasClaimed(const Touch* touch) const {
     return std::find(claimed_.begin(), claimed_.end(), touch) != claimed_.end();
 }
 
-void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener, Node* node) {
+void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener,
+                                                        Node* node) {
     assert(listener && node);
     if (!listener || !node) return;
     if (listener->node_) removeListener(listener.get());
@@ -36,10 +42,12 @@ void EventDispatcher::addListenerWithSceneGraphPriority(const RefPtr<TouchListen
 
 void EventDispatcher::removeListener(TouchListener* listener) {
     if (!listener) return;
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
     if (it == listeners_.end()) return;
     listener->node_ = nullptr;
-    if (listener->kind_ == TouchListener::Kind::OneByOne) static_cast<TouchListenerOneByOne*>(listener)->claimed_.clear();
+    if (listener->kind_ == TouchListener::Kind::OneByOne)
+        static_cast<TouchListenerOneByOne*>(listener)->claimed_.clear();
     listeners_.erase(it);
 }
 
@@ -49,36 +57,71 @@ void EventDispatcher::removeListenersForNode(Node* node) {
     }
 }
 
-void EventDispatcher::collectOrdered(std::vector<RefPtr<TouchListener>>& out) const {
+void EventDispatcher::collectOrdered(std::vector<RefPtr<TouchListener>>& out) {
     out.clear();
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return;
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    numberInDrawOrder(scene, order, next);
+    // Only the listeners' nodes are numbered, so a touch costs one walk of the graph and no
+    // allocation once the buffers have grown.
+    drawNumbers_.clear();
     for (const auto& l : listeners_) {
-        if (l->node_ && l->node_->isRunning() && order.count(l->node_)) out.push_back(l);
+        if (l->node_ && l->node_->isRunning()) drawNumbers_.emplace_back(l->node_, -1);
     }
-    // Top-most first; on one node, the listener added first is asked first.
-    std::stable_sort(out.begin(), out.end(), [&](const RefPtr<TouchListener>& a, const RefPtr<TouchListener>& b) {
-        int oa = order.at(a->node_), ob = order.at(b->node_);
-        if (oa != ob) return oa > ob;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    std::sort(drawNumbers_.begin(), drawNumbers_.end());
+    drawNumbers_.erase(std::unique(drawNumbers_.begin(), drawNumbers_.end()), drawNumbers_.end());
+    int next = 0;
+    numberInDrawOrder(scene, drawNumbers_, next);
+    auto numberOf = [this](const Node* node) {
+        auto it =
+            std::lower_bound(drawNumbers_.begin(), drawNumbers_.end(), std::make_pair(node, -1));
+        return it != drawNumbers_.end() && it->first == node ? it->second : -1;
+    };
+    for (const auto& l : listeners_) {
+        if (l->node_ && l->node_->isRunning() && numberOf(l->node_) >= 0) out.push_back(l);
+    }
+    // Top-most first; on one node, the listener added first is asked first. Arrival numbers are
+    // unique, so the order is total and a plain sort (which needs no buffer) is stable enough.
+    std::sort(out.begin(), out.end(),
+              [&](const RefPtr<TouchListener>& a, const RefPtr<TouchListener>& b) {
+                  int oa = numberOf(a->node_), ob = numberOf(b->node_);
+                  if (oa != ob) return oa > ob;
+                  return a->orderOfArrival_ < b->orderOfArrival_;
+              });
+}
+
+EventDispatcher::Scratch& EventDispatcher::scratchForDepth(size_t depth) {
+    while (scratch_.size() <= depth) scratch_.push_back(std::make_unique<Scratch>());
+    return *scratch_[depth];
 }
 
 void EventDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    std::vector<RefPtr<TouchListener>> ordered;
+    // A handler may dispatch again (a cancel from stopping the frame loop): each depth has its
+    // own buffers, kept for the next touch.
+    Scratch& scratch = scratchForDepth(depth_);
+    ++depth_;
+    dispatchWith(scratch, phase, touches);
+    --depth_;
+    scratch.ordered.clear();
+    scratch.nodes.clear();
+    scratch.unswallowed.clear();
+}
+
+void EventDispatcher::dispatchWith(Scratch& scratch, TouchPhase phase,
+                                   const std::vector<Touch*>& touches) {
+    std::vector<RefPtr<TouchListener>>& ordered = scratch.ordered;
     collectOrdered(ordered);
     // Keep every node involved alive for the whole dispatch.
-    std::vector<RefPtr<Node>> nodes;
-    nodes.reserve(ordered.size());
+    std::vector<RefPtr<Node>>& nodes = scratch.nodes;
+    nodes.clear();
     for (const auto& l : ordered) nodes.emplace_back(l->node_);
 
-    auto stillListening = [](const TouchListener* l) { return l->node_ && l->enabled_ && l->node_->isRunning(); };
+    auto stillListening = [](const TouchListener* l) {
+        return l->node_ && l->enabled_ && l->node_->isRunning();
+    };
 
-    std::vector<Touch*> unswallowed;
+    std::vector<Touch*>& unswallowed = scratch.unswallowed;
+    unswallowed.clear();
     for (Touch* touch : touches) {
         RefPtr<Touch> keepTouch(touch);
         bool swallowed = false;
@@ -88,6 +131,9 @@ void EventDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
             if (phase == TouchPhase::Began) {
                 if (!stillListening(l) || !l->onTouchBegan) continue;
                 if (l->onTouchBegan(touch)) {
+                    // The handler may have ended the touch (stopping the frame loop cancels
+                    // every finger): a finished touch is never claimed.
+                    if (touch->isOver()) break;
                     if (l->node_) l->claimed_.push_back(touch);
                     if (l->swallow_) {
                         swallowed = true;
@@ -102,25 +148,38 @@ void EventDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
             if (stillListening(l)) {
                 if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
                 if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
-                if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
+                if (phase == TouchPhase::Cancelled && l->onTouchCancelled)
+                    l->onTouchCancelled(touch);
             }
             if (l->swallow_) {
                 swallowed = true;
                 break;
             }
         }
-        if (!swallowed) unswallowed.push_back(touch);
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetTouch(touch);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            touch->markOver();
+            forgetTouch(touch);
+        }
+        if (!swallowed && !(phase == TouchPhase::Began && touch->isOver()))
+            unswallowed.push_back(touch);
     }
     if (unswallowed.empty()) return;
     for (const auto& base : ordered) {
         if (base->kind_ != TouchListener::Kind::AllAtOnce || !stillListening(base.get())) continue;
         auto* l = static_cast<TouchListenerAllAtOnce*>(base.get());
         switch (phase) {
-            case TouchPhase::Began: if (l->onTouchesBegan) l->onTouchesBegan(unswallowed); break;
-            case TouchPhase::Moved: if (l->onTouchesMoved) l->onTouchesMoved(unswallowed); break;
-            case TouchPhase::Ended: if (l->onTouchesEnded) l->onTouchesEnded(unswallowed); break;
-            case TouchPhase::Cancelled: if (l->onTouchesCancelled) l->onTouchesCancelled(unswallowed); break;
+            case TouchPhase::Began:
+                if (l->onTouchesBegan) l->onTouchesBegan(unswallowed);
+                break;
+            case TouchPhase::Moved:
+                if (l->onTouchesMoved) l->onTouchesMoved(unswallowed);
+                break;
+            case TouchPhase::Ended:
+                if (l->onTouchesEnded) l->onTouchesEnded(unswallowed);
+                break;
+            case TouchPhase::Cancelled:
+                if (l->onTouchesCancelled) l->onTouchesCancelled(unswallowed);
+                break;
         }
     }
 }

@@ -2,6 +2,8 @@
 // Adding or removing listeners (or nodes) inside a handler is safe.
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -13,7 +15,7 @@ namespace engine {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     // Attaches the listener to `node` (a listener belongs to one node at a time).
     void addListenerWithSceneGraphPriority(const RefPtr<TouchListener>& listener, Node* node);
     void removeListener(TouchListener* listener);
@@ -24,12 +26,25 @@ public:
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
     void clear();
 
-private:
-    void collectOrdered(std::vector<RefPtr<TouchListener>>& out) const;
+  private:
+    // What one dispatch works with, reused from touch to touch.
+    struct Scratch {
+        std::vector<RefPtr<TouchListener>> ordered;
+        std::vector<RefPtr<Node>> nodes;
+        std::vector<Touch*> unswallowed;
+    };
+
+    void collectOrdered(std::vector<RefPtr<TouchListener>>& out);
+    Scratch& scratchForDepth(size_t depth);
+    void dispatchWith(Scratch& scratch, TouchPhase phase, const std::vector<Touch*>& touches);
     void forgetTouch(const Touch* touch);
 
     std::vector<RefPtr<TouchListener>> listeners_;
     uint32_t nextArrival_ = 0;
+    // The running listeners' nodes by address, with their draw numbers.
+    std::vector<std::pair<const Node*, int>> drawNumbers_;
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+    size_t depth_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     void setAssetRoot(const std::string& root);
@@ -39,7 +39,7 @@ public:
     static std::string joinInside(const std::string& directory, const std::string& name);
     static std::string directoryOf(const std::string& path);
 
-private:
+  private:
     std::string root_;
     std::vector<std::string> searchPaths_;
 };

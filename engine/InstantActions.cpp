@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<CallFunc> CallFunc::create(std::function<void()> callback) { return RefPtr<CallFunc>(new CallFunc(std::move(callback))); }
+RefPtr<CallFunc> CallFunc::create(std::function<void()> callback) {
+    return RefPtr<CallFunc>(new CallFunc(std::move(callback)));
+}
 
 void CallFunc::execute() {
     if (callback_) callback_();

@@ -7,14 +7,19 @@
 namespace engine {
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-    return static_cast<uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+    return static_cast<uint8_t>(
+        std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
 }
 
 }  // namespace
 
-RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) { return RefPtr<MoveTo>(new MoveTo(duration, position)); }
+RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
+    return RefPtr<MoveTo>(new MoveTo(duration, position));
+}
 
 void MoveTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -27,7 +32,9 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1.f ? start_ + delta_ : start_ + delta_ * t);
 }
 
-RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) { return RefPtr<MoveBy>(new MoveBy(duration, delta)); }
+RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
+    return RefPtr<MoveBy>(new MoveBy(duration, delta));
+}
 
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -64,7 +71,9 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = end_ - start_;
 }
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return RefPtr<ScaleTo>(new ScaleTo(duration, scale, scale)); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return RefPtr<ScaleTo>(new ScaleTo(duration, scale, scale));
+}
 RefPtr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     return RefPtr<ScaleTo>(new ScaleTo(duration, scaleX, scaleY));
 }
@@ -79,7 +88,9 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-RefPtr<ScaleBy> ScaleBy::create(float duration, float scale) { return RefPtr<ScaleBy>(new ScaleBy(duration, scale, scale)); }
+RefPtr<ScaleBy> ScaleBy::create(float duration, float scale) {
+    return RefPtr<ScaleBy>(new ScaleBy(duration, scale, scale));
+}
 RefPtr<ScaleBy> ScaleBy::create(float duration, float scaleX, float scaleY) {
     return RefPtr<ScaleBy>(new ScaleBy(duration, scaleX, scaleY));
 }
@@ -90,7 +101,9 @@ void ScaleBy::startWithTarget(Node* target) {
     endY_ = startY_ * byY_;
 }
 
-RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return RefPtr<RotateTo>(new RotateTo(duration, degrees)); }
+RefPtr<RotateTo> RotateTo::create(float duration, float degrees) {
+    return RefPtr<RotateTo>(new RotateTo(duration, degrees));
+}
 
 void RotateTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -104,7 +117,9 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RefPtr<RotateBy> RotateBy::create(float duration, float degrees) { return RefPtr<RotateBy>(new RotateBy(duration, degrees)); }
+RefPtr<RotateBy> RotateBy::create(float duration, float degrees) {
+    return RefPtr<RotateBy>(new RotateBy(duration, degrees));
+}
 
 void RotateBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -115,7 +130,9 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) { return RefPtr<FadeTo>(new FadeTo(duration, opacity)); }
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
+    return RefPtr<FadeTo>(new FadeTo(duration, opacity));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -126,10 +143,16 @@ void FadeTo::update(float t) {
     if (target_) target_->setOpacity(lerpByte(start_, end_, t));
 }
 
-RefPtr<FadeIn> FadeIn::create(float duration) { return RefPtr<FadeIn>(new FadeIn(duration)); }
-RefPtr<FadeOut> FadeOut::create(float duration) { return RefPtr<FadeOut>(new FadeOut(duration)); }
+RefPtr<FadeIn> FadeIn::create(float duration) {
+    return RefPtr<FadeIn>(new FadeIn(duration));
+}
+RefPtr<FadeOut> FadeOut::create(float duration) {
+    return RefPtr<FadeOut>(new FadeOut(duration));
+}
 
-RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) { return RefPtr<TintTo>(new TintTo(duration, color)); }
+RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) {
+    return RefPtr<TintTo>(new TintTo(duration, color));
+}
 RefPtr<TintTo> TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return RefPtr<TintTo>(new TintTo(duration, Color3B(r, g, b)));
 }
@@ -141,9 +164,12 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (target_)
-        target_->setColor(Color3B(lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)));
+        target_->setColor(Color3B(lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t),
+                                  lerpByte(start_.b, end_.b, t)));
 }
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return RefPtr<DelayTime>(new DelayTime(duration)); }
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    return RefPtr<DelayTime>(new DelayTime(duration));
+}
 
 }  // namespace engine

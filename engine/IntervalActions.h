@@ -7,12 +7,12 @@
 namespace engine {
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static RefPtr<MoveTo> create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     MoveTo(float duration, const Vec2& end) : IntervalAction(duration), end_(end) {}
     Vec2 start_;
     Vec2 end_;
@@ -20,22 +20,22 @@ protected:
 };
 
 class MoveBy : public MoveTo {
-public:
+  public:
     static RefPtr<MoveBy> create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     MoveBy(float duration, const Vec2& delta) : MoveTo(duration, Vec2()), by_(delta) {}
     Vec2 by_;
 };
 
 class JumpBy : public IntervalAction {
-public:
+  public:
     static RefPtr<JumpBy> create(float duration, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     JumpBy(float duration, const Vec2& delta, float height, int jumps)
         : IntervalAction(duration), delta_(delta), height_(height), jumps_(jumps > 0 ? jumps : 1) {}
     Vec2 start_;
@@ -45,47 +45,48 @@ protected:
 };
 
 class JumpTo : public JumpBy {
-public:
+  public:
     static RefPtr<JumpTo> create(float duration, const Vec2& position, float height, int jumps);
     void startWithTarget(Node* target) override;
 
-private:
-    JumpTo(float duration, const Vec2& end, float height, int jumps) : JumpBy(duration, Vec2(), height, jumps), end_(end) {}
+  private:
+    JumpTo(float duration, const Vec2& end, float height, int jumps)
+        : JumpBy(duration, Vec2(), height, jumps), end_(end) {}
     Vec2 end_;
 };
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static RefPtr<ScaleTo> create(float duration, float scale);
     static RefPtr<ScaleTo> create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     ScaleTo(float duration, float sx, float sy) : IntervalAction(duration), endX_(sx), endY_(sy) {}
     float startX_ = 1.f, startY_ = 1.f;
     float endX_, endY_;
 };
 
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static RefPtr<ScaleBy> create(float duration, float scale);
     static RefPtr<ScaleBy> create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     float byX_, byY_;
 };
 
 // Turns the short way round to the angle (degrees, clockwise).
 class RotateTo : public IntervalAction {
-public:
+  public:
     static RefPtr<RotateTo> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     RotateTo(float duration, float end) : IntervalAction(duration), end_(end) {}
     float start_ = 0.f;
     float end_;
@@ -93,24 +94,24 @@ protected:
 };
 
 class RotateBy : public IntervalAction {
-public:
+  public:
     static RefPtr<RotateBy> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     RotateBy(float duration, float delta) : IntervalAction(duration), delta_(delta) {}
     float start_ = 0.f;
     float delta_;
 };
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     static RefPtr<FadeTo> create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     FadeTo(float duration, uint8_t end) : IntervalAction(duration), end_(end) {}
     uint8_t start_ = 255;
     uint8_t end_;
@@ -118,41 +119,41 @@ protected:
 
 // From the current opacity to fully opaque.
 class FadeIn : public FadeTo {
-public:
+  public:
     static RefPtr<FadeIn> create(float duration);
 
-private:
+  private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 // From the current opacity to fully transparent.
 class FadeOut : public FadeTo {
-public:
+  public:
     static RefPtr<FadeOut> create(float duration);
 
-private:
+  private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 class TintTo : public IntervalAction {
-public:
+  public:
     static RefPtr<TintTo> create(float duration, const Color3B& color);
     static RefPtr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     TintTo(float duration, const Color3B& end) : IntervalAction(duration), end_(end) {}
     Color3B start_;
     Color3B end_;
 };
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static RefPtr<DelayTime> create(float duration);
     void update(float) override {}
 
-private:
+  private:
     explicit DelayTime(float duration) : IntervalAction(duration) {}
 };
 

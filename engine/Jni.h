@@ -14,7 +14,7 @@ struct JniMethodInfo {
 };
 
 class JniHelper {
-public:
+  public:
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
     // The calling thread's environment, attaching the thread when needed; null without a VM.
@@ -23,8 +23,8 @@ public:
     // Fills `info` with the environment, the class (a local reference the caller deletes) and the
     // static method. False when there is no VM, or the class or method is missing; a pending Java
     // exception from the failed lookup is cleared. Nothing is cached between calls.
-    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                                    const char* signature);
+    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className,
+                                    const char* methodName, const char* signature);
 
     // UTF-8 text to a new Java string (local reference) and back; Japanese text passes unchanged.
     static jstring newStringUTF8(JNIEnv* env, const std::string& text);

@@ -64,11 +64,13 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 
 }  // namespace
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 Label::~Label() = default;
 
-RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                   TextHAlignment alignment) {
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                   float fontSize, TextHAlignment alignment) {
     std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
     if (path.empty()) {
         log("Label: font \"%s\" not found", fontFile.c_str());
@@ -81,7 +83,8 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
     return label;
 }
 
-RefPtr<Label> Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment alignment) {
+RefPtr<Label> Label::createWithBMFont(const std::string& fontFile, const std::string& text,
+                                      TextHAlignment alignment) {
     std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
     if (path.empty()) {
         log("Label: bitmap font \"%s\" not found", fontFile.c_str());
@@ -99,7 +102,8 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
     fontSize_ = fontSize;
     fontPath_ = fullPath;
     const float scale = Director::getInstance().getContentScaleFactor();
-    if (!openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale))))) return false;
+    if (!openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale)))))
+        return false;
     layout();
     return true;
 }
@@ -114,14 +118,17 @@ bool Label::initBMFont(const std::string& fullPath) {
     std::string directory = FileUtils::directoryOf(fullPath);
     for (const std::string& page : bitmapFont_->pages) {
         std::string pagePath = FileUtils::joinInside(directory, page);
-        RefPtr<Texture> texture = pagePath.empty() ? nullptr : TextureCache::getInstance().addImage(pagePath);
+        RefPtr<Texture> texture =
+            pagePath.empty() ? nullptr : TextureCache::getInstance().addImage(pagePath);
         if (!texture) {
-            log("Label: page \"%s\" of bitmap font \"%s\" cannot be loaded", page.c_str(), fullPath.c_str());
+            log("Label: page \"%s\" of bitmap font \"%s\" cannot be loaded", page.c_str(),
+                fullPath.c_str());
             return false;
         }
         pages_.push_back(texture);
     }
-    fontSize_ = static_cast<float>(bitmapFont_->fontSize) / Director::getInstance().getContentScaleFactor();
+    fontSize_ =
+        static_cast<float>(bitmapFont_->fontSize) / Director::getInstance().getContentScaleFactor();
     layout();
     return true;
 }
@@ -139,13 +146,16 @@ void Label::setAlignment(TextHAlignment alignment) {
 }
 
 void Label::layout() {
-    if (bitmapFont_) layoutBitmap();
-    else layoutTTF();
+    if (bitmapFont_)
+        layoutBitmap();
+    else
+        layoutTTF();
 }
 
 void Label::layoutTTF() {
     const float scale = Director::getInstance().getContentScaleFactor();
-    TTF_Font* font = openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize_ * scale))));
+    TTF_Font* font =
+        openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize_ * scale))));
     textTexture_ = nullptr;
     if (!font) return;
     if (text_.empty()) {
@@ -156,7 +166,8 @@ void Label::layoutTTF() {
                                   : alignment_ == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_LEFT);
     // Wrap length 0: lines break only at "\n".
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
         log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
         setContentSize(Size());
@@ -173,11 +184,8 @@ void Label::layoutBitmap() {
     const BitmapFontData& font = *bitmapFont_;
     const float scale = Director::getInstance().getContentScaleFactor();
     // First pass in pixels, y down from the top of the text.
-    struct Line {
-        size_t firstGlyph;
-        float width;
-    };
-    std::vector<Line> lines{{0, 0.f}};
+    std::vector<LineExtent>& lines = lineScratch_;
+    lines.assign(1, LineExtent{0, 0.f});
     float x = 0.f;
     uint32_t previous = 0;
     size_t i = 0;
@@ -196,10 +204,11 @@ void Label::layoutBitmap() {
         if (previous) x += static_cast<float>(font.kerning(previous, cp));
         float lineTop = static_cast<float>(lines.size() - 1) * static_cast<float>(font.lineHeight);
         Glyph glyph;
-        glyph.quad = Rect(x + static_cast<float>(g.xOffset), lineTop + static_cast<float>(g.yOffset),
-                          static_cast<float>(g.width), static_cast<float>(g.height));
-        glyph.source = Rect(static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.width),
-                            static_cast<float>(g.height));
+        glyph.quad =
+            Rect(x + static_cast<float>(g.xOffset), lineTop + static_cast<float>(g.yOffset),
+                 static_cast<float>(g.width), static_cast<float>(g.height));
+        glyph.source = Rect(static_cast<float>(g.x), static_cast<float>(g.y),
+                            static_cast<float>(g.width), static_cast<float>(g.height));
         glyph.page = g.page;
         glyphs_.push_back(glyph);
         x += static_cast<float>(g.xAdvance);
@@ -207,7 +216,7 @@ void Label::layoutBitmap() {
     }
     lines.back().width = x;
     float widest = 0.f;
-    for (const Line& l : lines) widest = std::max(widest, l.width);
+    for (const LineExtent& l : lines) widest = std::max(widest, l.width);
     float totalHeight = static_cast<float>(lines.size()) * static_cast<float>(font.lineHeight);
     // Align each line and turn into points with y up.
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -217,8 +226,9 @@ void Label::layoutBitmap() {
         if (alignment_ == TextHAlignment::Right) shift = widest - lines[li].width;
         for (size_t k = lines[li].firstGlyph; k < end; ++k) {
             Rect& q = glyphs_[k].quad;
-            q = Rect((q.origin.x + shift) / scale, (totalHeight - q.origin.y - q.size.height) / scale,
-                     q.size.width / scale, q.size.height / scale);
+            q = Rect((q.origin.x + shift) / scale,
+                     (totalHeight - q.origin.y - q.size.height) / scale, q.size.width / scale,
+                     q.size.height / scale);
         }
     }
     setContentSize(Size(widest / scale, totalHeight / scale));
@@ -228,7 +238,8 @@ void Label::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B&
     if (displayed.a == 0) return;
     if (textTexture_) {
         const Size& size = getContentSize();
-        const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+        const Vec2 corners[4] = {
+            {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         context.drawQuad(textTexture_.get(), nodeToWorld, corners, uvs, displayed);
         return;
@@ -236,9 +247,12 @@ void Label::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B&
     for (const Glyph& g : glyphs_) {
         if (g.page < 0 || static_cast<size_t>(g.page) >= pages_.size()) continue;
         Texture* page = pages_[static_cast<size_t>(g.page)].get();
-        const float tw = static_cast<float>(page->getPixelsWide()), th = static_cast<float>(page->getPixelsHigh());
+        const float tw = static_cast<float>(page->getPixelsWide()),
+                    th = static_cast<float>(page->getPixelsHigh());
         const Rect& q = g.quad;
-        const Vec2 corners[4] = {{q.getMinX(), q.getMinY()}, {q.getMaxX(), q.getMinY()}, {q.getMaxX(), q.getMaxY()},
+        const Vec2 corners[4] = {{q.getMinX(), q.getMinY()},
+                                 {q.getMaxX(), q.getMinY()},
+                                 {q.getMaxX(), q.getMaxY()},
                                  {q.getMinX(), q.getMaxY()}};
         float l = g.source.getMinX() / tw, r = g.source.getMaxX() / tw;
         float t = g.source.getMinY() / th, b = g.source.getMaxY() / th;

@@ -16,9 +16,10 @@ enum class TextHAlignment { Left, Center, Right };
 struct BitmapFontData;
 
 class Label : public Node {
-public:
+  public:
     // Null, with a log line naming the font, when the font cannot be loaded.
-    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                       float fontSize,
                                        TextHAlignment alignment = TextHAlignment::Left);
     static RefPtr<Label> createWithBMFont(const std::string& fontFile, const std::string& text,
                                           TextHAlignment alignment = TextHAlignment::Left);
@@ -34,11 +35,16 @@ public:
 
     void draw(DrawContext& context, const Affine& nodeToWorld, const Color4B& displayed) override;
 
-private:
+  private:
     struct Glyph {
-        Rect quad;       // in points, label space
-        Rect source;     // in texture pixels
+        Rect quad;    // in points, label space
+        Rect source;  // in texture pixels
         int page = 0;
+    };
+    // Where a line of a bitmap text starts among the glyphs, and how wide it is in pixels.
+    struct LineExtent {
+        size_t firstGlyph;
+        float width;
     };
     bool initTTF(const std::string& fullPath, float fontSize);
     bool initBMFont(const std::string& fullPath);
@@ -56,6 +62,8 @@ private:
     std::shared_ptr<const BitmapFontData> bitmapFont_;
     std::vector<RefPtr<Texture>> pages_;
     std::vector<Glyph> glyphs_;
+    // Kept between layouts, so a changing score costs no allocation.
+    std::vector<LineExtent> lineScratch_;
 };
 
 }  // namespace engine

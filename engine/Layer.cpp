@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RefPtr<Layer> Layer::create() { return makeRef<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return makeRef<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create();
     // Content size = the visible size; anchor ignored for positioning.
     bool init() override;
@@ -14,7 +14,7 @@ public:
 
 // A rectangle of one colour and opacity over its content size.
 class LayerColor : public Layer {
-public:
+  public:
     static RefPtr<LayerColor> create(const Color4B& color);
     static RefPtr<LayerColor> create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color);

@@ -9,12 +9,21 @@ namespace {
 LogCapture* activeCapture = nullptr;
 bool quietOutput = false;
 
-void emit(const std::string& line) {
-    if (activeCapture) activeCapture->add(line);
-    if (!quietOutput) {
-        std::fputs(line.c_str(), stderr);
-        std::fputc('\n', stderr);
+// `length` characters of `line`, followed in its buffer by a newline when `newlineFollows`, so
+// the line goes out in one write. A capture gets its own copy.
+void emit(const char* line, size_t length, bool newlineFollows) {
+    if (activeCapture) activeCapture->add(std::string(line, length));
+    if (quietOutput) return;
+    if (newlineFollows) {
+        std::fwrite(line, 1, length + 1, stderr);
+        return;
     }
+    std::fwrite(line, 1, length, stderr);
+    std::fputc('\n', stderr);
+}
+
+void emit(const std::string& line) {
+    emit(line.data(), line.size(), false);
 }
 
 std::string vformat(const char* format, va_list args) {
@@ -33,9 +42,22 @@ std::string vformat(const char* format, va_list args) {
 
 }  // namespace
 
+// A line that fits the buffer costs no allocation: the game logs on touches and points.
 void log(const char* format, ...) {
+    char buffer[1024];
     va_list args;
     va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    // One place is kept for the newline.
+    const int n = std::vsnprintf(buffer, sizeof buffer - 1, format, copy);
+    va_end(copy);
+    if (n >= 0 && static_cast<size_t>(n) < sizeof buffer - 1) {
+        va_end(args);
+        buffer[n] = '\n';
+        emit(buffer, static_cast<size_t>(n), true);
+        return;
+    }
     std::string line = vformat(format, args);
     va_end(args);
     emit(line);
@@ -61,7 +83,9 @@ LogCapture::~LogCapture() {
     quietOutput = quiet_;
 }
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 int LogCapture::count(const std::string& fragment) const {
     int n = 0;

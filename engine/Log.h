@@ -24,7 +24,7 @@ void androidLog(int priority, const char* tag, const char* format, ...)
 // Captures nest; the innermost sees every line. Standard error still gets every line unless
 // `quiet` is set.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool quiet = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -38,7 +38,7 @@ public:
     // Called by the log for every line.
     void add(const std::string& line) { lines_.push_back(line); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     LogCapture* outer_ = nullptr;
     bool quiet_ = false;

@@ -7,9 +7,13 @@ namespace engine {
 
 Menu::Menu() = default;
 
-RefPtr<Menu> Menu::create() { return createWithArray({}); }
+RefPtr<Menu> Menu::create() {
+    return createWithArray({});
+}
 
-RefPtr<Menu> Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+RefPtr<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
 RefPtr<Menu> Menu::createWithArray(const std::vector<MenuItem*>& items) {
     RefPtr<Menu> menu(new Menu());
@@ -53,8 +57,12 @@ void Menu::setTouchListener(const RefPtr<TouchListenerOneByOne>& listener) {
     if (listener) dispatcher.addListenerWithSceneGraphPriority(listener, this);
 }
 
-void Menu::addChild(Node* child) { Node::addChild(child); }
-void Menu::addChild(Node* child, int localZOrder) { Node::addChild(child, localZOrder); }
+void Menu::addChild(Node* child) {
+    Node::addChild(child);
+}
+void Menu::addChild(Node* child, int localZOrder) {
+    Node::addChild(child, localZOrder);
+}
 void Menu::addChild(Node* child, int localZOrder, int tag) {
     assert(dynamic_cast<MenuItem*>(child) && "a menu holds menu items only");
     Node::addChild(child, localZOrder, tag);
@@ -111,11 +119,14 @@ void Menu::onTouchCancelled(Touch*) {
     state_ = State::Waiting;
 }
 
-void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(5.f); }
+void Menu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(5.f);
+}
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (const auto& child : getChildren()) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (const auto& child : getChildren())
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2.f;
     for (const auto& child : getChildren()) {
         float h = child->getContentSize().height * child->getScaleY();
@@ -124,11 +135,14 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.f); }
+void Menu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(5.f);
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (const auto& child : getChildren()) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (const auto& child : getChildren())
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2.f;
     for (const auto& child : getChildren()) {
         float w = child->getContentSize().width * child->getScaleX();

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Menu : public Node {
-public:
+  public:
     enum class State { Waiting, TrackingTouch };
 
     static RefPtr<Menu> create();
@@ -49,7 +49,7 @@ public:
 
     TouchListenerOneByOne* getTouchListener() const { return touchListener_.get(); }
 
-protected:
+  protected:
     // The enabled, visible item under the touch, or null.
     MenuItem* getItemForTouch(const Touch* touch) const;
     // Replaces the menu's listener (removing the old one from the dispatcher).

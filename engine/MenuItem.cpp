@@ -2,7 +2,9 @@
 
 namespace engine {
 
-MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
@@ -13,17 +15,20 @@ void MenuItem::activate() {
 
 // ---- MenuItemSprite ----
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage, MenuCallback callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage,
+                                              MenuCallback callback) {
     return create(normal, selectedImage, nullptr, std::move(callback));
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selectedImage, Node* disabled,
+                                              MenuCallback callback) {
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
     if (!item->initWithImages(normal, selectedImage, disabled, std::move(callback))) return nullptr;
     return item;
 }
 
-bool MenuItemSprite::initWithImages(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback) {
+bool MenuItemSprite::initWithImages(Node* normal, Node* selectedImage, Node* disabled,
+                                    MenuCallback callback) {
     if (!Node::init() || !normal) return false;
     callback_ = std::move(callback);
     setCascadeColorEnabled(true);
@@ -90,8 +95,10 @@ void MenuItemSprite::updateImagesVisibility() {
     // Shows exactly one image: disabled when disabled (if any), selected while pressed (if any),
     // otherwise the normal one.
     Node* shown = normal_;
-    if (!enabled_ && disabled_) shown = disabled_;
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
+    if (!enabled_ && disabled_)
+        shown = disabled_;
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_;
     if (normal_) normal_->setVisible(shown == normal_);
     if (selectedImage_) selectedImage_->setVisible(shown == selectedImage_);
     if (disabled_) disabled_->setVisible(shown == disabled_);
@@ -99,13 +106,15 @@ void MenuItemSprite::updateImagesVisibility() {
 
 // ---- MenuItemToggle ----
 
-RefPtr<MenuItemToggle> MenuItemToggle::create(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback) {
+RefPtr<MenuItemToggle> MenuItemToggle::create(const std::vector<RefPtr<MenuItem>>& items,
+                                              MenuCallback callback) {
     RefPtr<MenuItemToggle> toggle(new MenuItemToggle());
     if (!toggle->initWithItems(items, std::move(callback))) return nullptr;
     return toggle;
 }
 
-bool MenuItemToggle::initWithItems(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback) {
+bool MenuItemToggle::initWithItems(const std::vector<RefPtr<MenuItem>>& items,
+                                   MenuCallback callback) {
     if (!Node::init() || items.empty()) return false;
     for (const auto& item : items)
         if (!item) return false;
@@ -120,7 +129,8 @@ bool MenuItemToggle::initWithItems(const std::vector<RefPtr<MenuItem>>& items, M
 
 void MenuItemToggle::setSelectedIndex(unsigned index) {
     if (index >= subItems_.size()) return;
-    if (MenuItem* current = getSelectedItem(); current && current->getParent() == this) removeChild(current, false);
+    if (MenuItem* current = getSelectedItem(); current && current->getParent() == this)
+        removeChild(current, false);
     selectedIndex_ = index;
     MenuItem* item = subItems_[index].get();
     addChild(item, 0);

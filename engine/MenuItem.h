@@ -12,7 +12,7 @@ class MenuItem;
 using MenuCallback = std::function<void(MenuItem*)>;
 
 class MenuItem : public Node {
-public:
+  public:
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isSelected() const { return selected_; }
@@ -24,7 +24,7 @@ public:
     // The item's area in its parent's space (its bounding box).
     Rect rect() const { return getBoundingBox(); }
 
-protected:
+  protected:
     MenuItem();
     MenuCallback callback_;
     bool enabled_ = true;
@@ -34,9 +34,10 @@ protected:
 // An item drawn by a normal image, a selected image and an optional disabled image (any nodes,
 // usually sprites). Its content size is the normal image's.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static RefPtr<MenuItemSprite> create(Node* normal, Node* selectedImage, MenuCallback callback);
-    static RefPtr<MenuItemSprite> create(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback);
+    static RefPtr<MenuItemSprite> create(Node* normal, Node* selectedImage, Node* disabled,
+                                         MenuCallback callback);
     bool initWithImages(Node* normal, Node* selectedImage, Node* disabled, MenuCallback callback);
 
     Node* getNormalImage() const { return normal_; }
@@ -51,7 +52,7 @@ public:
     void setEnabled(bool enabled) override;
     MenuItemSprite() = default;
 
-private:
+  private:
     void updateImagesVisibility();
     Node* normal_ = nullptr;
     Node* selectedImage_ = nullptr;
@@ -60,8 +61,9 @@ private:
 
 // Cycles through sub-items; the state switches before the call-back runs.
 class MenuItemToggle : public MenuItem {
-public:
-    static RefPtr<MenuItemToggle> create(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback);
+  public:
+    static RefPtr<MenuItemToggle> create(const std::vector<RefPtr<MenuItem>>& items,
+                                         MenuCallback callback);
     bool initWithItems(const std::vector<RefPtr<MenuItem>>& items, MenuCallback callback);
 
     unsigned getSelectedIndex() const { return selectedIndex_; }
@@ -75,7 +77,7 @@ public:
     void setEnabled(bool enabled) override;
     MenuItemToggle() = default;
 
-private:
+  private:
     std::vector<RefPtr<MenuItem>> subItems_;
     unsigned selectedIndex_ = 0;
 };

@@ -14,13 +14,19 @@ int liveNodes = 0;
 uint32_t nextArrival = 0;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 }  // namespace
 
-RefPtr<Node> Node::create() { return makeRef<Node>(); }
+RefPtr<Node> Node::create() {
+    return makeRef<Node>();
+}
 
-Node::Node() { ++liveNodes; }
+Node::Node() {
+    ++liveNodes;
+}
 
 Node::~Node() {
     --liveNodes;
@@ -31,13 +37,19 @@ Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-int Node::getLiveNodeCount() { return liveNodes; }
+int Node::getLiveNodeCount() {
+    return liveNodes;
+}
 
 // ---- Tree ----
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     assert(child && "addChild: null child");
@@ -96,13 +108,15 @@ void Node::detachChild(size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The hooks may have changed the list: find the child again.
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& n) { return n == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const RefPtr<Node>& n) { return n == child; });
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const RefPtr<Node>& n) { return n.get() == child; });
     if (it == children_.end()) return;
     RefPtr<Node> keep = *it;
     children_.erase(it);
@@ -143,7 +157,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
@@ -151,8 +167,12 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -190,16 +210,25 @@ Affine Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::getBoundingBox() const {
-    return transformRect(Rect(0, 0, contentSize_.width, contentSize_.height), getNodeToParentTransform());
+    return transformRect(Rect(0, 0, contentSize_.width, contentSize_.height),
+                         getNodeToParentTransform());
 }
 
 // ---- Colour ----
@@ -207,13 +236,15 @@ Rect Node::getBoundingBox() const {
 Color3B Node::getDisplayedColor() const {
     Color3B c = color_;
     for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_)
-        c = Color3B(multiply(c.r, p->color_.r), multiply(c.g, p->color_.g), multiply(c.b, p->color_.b));
+        c = Color3B(multiply(c.r, p->color_.r), multiply(c.g, p->color_.g),
+                    multiply(c.b, p->color_.b));
     return c;
 }
 
 uint8_t Node::getDisplayedOpacity() const {
     uint8_t o = opacity_;
-    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) o = multiply(o, p->opacity_);
+    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_)
+        o = multiply(o, p->opacity_);
     return o;
 }
 
@@ -260,21 +291,30 @@ void Node::cleanup() {
 
 // ---- Scheduling ----
 
-void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance().getScheduler().scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Director::getInstance().getScheduler().schedule(this, std::move(callback), interval, key, false);
+    Director::getInstance().getScheduler().schedule(this, std::move(callback), interval, key,
+                                                    false);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     Director::getInstance().getScheduler().schedule(this, std::move(callback), delay, key, true);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
@@ -289,9 +329,15 @@ Action* Node::runAction(const RefPtr<Action>& action) {
     return action.get();
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance().getActionManager().getActionByTag(tag, this);
@@ -301,31 +347,36 @@ size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
-void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
 
 // ---- Drawing ----
 
-void Node::visit(DrawContext& context, const Affine& parentToWorld, const Color3B& parentColor, uint8_t parentOpacity,
-                 bool parentCascadesColor, bool parentCascadesOpacity) {
+void Node::visit(DrawContext& context, const Affine& parentToWorld, const Color3B& parentColor,
+                 uint8_t parentOpacity, bool parentCascadesColor, bool parentCascadesOpacity) {
     if (!visible_) return;
     Affine nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
     Color3B color = color_;
     if (parentCascadesColor)
-        color = Color3B(multiply(color.r, parentColor.r), multiply(color.g, parentColor.g), multiply(color.b, parentColor.b));
+        color = Color3B(multiply(color.r, parentColor.r), multiply(color.g, parentColor.g),
+                        multiply(color.b, parentColor.b));
     uint8_t opacity = parentCascadesOpacity ? multiply(opacity_, parentOpacity) : opacity_;
     visitChildren(context, nodeToWorld, color, opacity);
 }
 
-void Node::visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                         uint8_t displayedOpacity) {
+void Node::visitChildren(DrawContext& context, const Affine& nodeToWorld,
+                         const Color3B& displayedColor, uint8_t displayedOpacity) {
     drawChildren(context, nodeToWorld, displayedColor, displayedOpacity, true);
     draw(context, nodeToWorld, Color4B(displayedColor, displayedOpacity));
     drawChildren(context, nodeToWorld, displayedColor, displayedOpacity, false);
 }
 
-void Node::drawChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                        uint8_t displayedOpacity, bool negativeZ) {
+void Node::drawChildren(DrawContext& context, const Affine& nodeToWorld,
+                        const Color3B& displayedColor, uint8_t displayedOpacity, bool negativeZ) {
     // What a child passes on depends on whether this node cascades; an uncascaded parent passes
     // white and opaque.
     Color3B passColor = cascadeColor_ ? displayedColor : Color3B::white();

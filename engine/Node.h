@@ -28,7 +28,7 @@ class DrawContext;
 class Touch;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static RefPtr<Node> create();
@@ -171,14 +171,14 @@ public:
     // Count of live nodes in the process, for leak and growth checks.
     static int getLiveNodeCount();
 
-protected:
+  protected:
     // A custom visit (clipping) wraps drawing of the children.
     virtual void visitChildren(DrawContext& context, const Affine& nodeToWorld,
                                const Color3B& displayedColor, uint8_t displayedOpacity);
-    void drawChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                      uint8_t displayedOpacity, bool negativeZ);
+    void drawChildren(DrawContext& context, const Affine& nodeToWorld,
+                      const Color3B& displayedColor, uint8_t displayedOpacity, bool negativeZ);
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }

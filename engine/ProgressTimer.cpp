@@ -19,7 +19,8 @@ Vec2 rayExit(const Vec2& centre, float angle) {
     if (dir.x < -1e-6f) best = std::min(best, -centre.x / dir.x);
     if (dir.y > 1e-6f) best = std::min(best, (1.f - centre.y) / dir.y);
     if (dir.y < -1e-6f) best = std::min(best, -centre.y / dir.y);
-    return Vec2(std::clamp(centre.x + dir.x * best, 0.f, 1.f), std::clamp(centre.y + dir.y * best, 0.f, 1.f));
+    return Vec2(std::clamp(centre.x + dir.x * best, 0.f, 1.f),
+                std::clamp(centre.y + dir.y * best, 0.f, 1.f));
 }
 
 // A convex polygon cut to a rectangle (one pass per edge); answers the count of points.
@@ -77,9 +78,12 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
     return true;
 }
 
-void ProgressTimer::setPercentage(float percentage) { percentage_ = std::clamp(percentage, 0.f, 100.f); }
+void ProgressTimer::setPercentage(float percentage) {
+    percentage_ = std::clamp(percentage, 0.f, 100.f);
+}
 
-void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const Color4B& displayed) {
+void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld,
+                         const Color4B& displayed) {
     if (!sprite_ || percentage_ <= 0.f || displayed.a == 0) return;
     SpriteFrame* frame = sprite_->getSpriteFrame();
     if (!frame || !frame->getTexture()) return;
@@ -93,7 +97,8 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
     const float uprightH = rotated ? rect.size.width : rect.size.height;
     if (original.width <= 0.f || original.height <= 0.f || uprightW <= 0.f || uprightH <= 0.f)
         return;
-    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    const float tw = static_cast<float>(texture->getPixelsWide()),
+                th = static_cast<float>(texture->getPixelsHigh());
     // Where a trimmed frame's image lies in the unit square of the untrimmed content (y up).
     const Vec2& offset = frame->getOffsetInPixels();
     const Rect image(((original.width - uprightW) * 0.5f + offset.x) / original.width,
@@ -112,8 +117,10 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
                     (rect.getMinY() + (1.f - t) * rect.size.height) / th);
     };
     Color3B tint = sprite_->getColor();
-    Color4B color(static_cast<uint8_t>(displayed.r * tint.r / 255), static_cast<uint8_t>(displayed.g * tint.g / 255),
-                  static_cast<uint8_t>(displayed.b * tint.b / 255), static_cast<uint8_t>(displayed.a * sprite_->getOpacity() / 255));
+    Color4B color(static_cast<uint8_t>(displayed.r * tint.r / 255),
+                  static_cast<uint8_t>(displayed.g * tint.g / 255),
+                  static_cast<uint8_t>(displayed.b * tint.b / 255),
+                  static_cast<uint8_t>(displayed.a * sprite_->getOpacity() / 255));
     const float alpha = percentage_ / 100.f;
     // Draws a convex polygon of the unit square, cut to the image.
     auto drawUnitPolygon = [&](const Vec2* unit, int count) {
@@ -136,7 +143,8 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
             minX = (1.f - midpoint_.x) * (1.f - fx);
             minY = (1.f - midpoint_.y) * (1.f - fy);
         }
-        const Vec2 unit[4] = {{minX, minY}, {minX + fx, minY}, {minX + fx, minY + fy}, {minX, minY + fy}};
+        const Vec2 unit[4] = {
+            {minX, minY}, {minX + fx, minY}, {minX + fx, minY + fy}, {minX, minY + fy}};
         drawUnitPolygon(unit, 4);
         return;
     }
@@ -164,12 +172,14 @@ void ProgressTimer::draw(DrawContext& context, const Affine& nodeToWorld, const 
     }
 }
 
-RefPtr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
+RefPtr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercentage,
+                                              float toPercentage) {
     return RefPtr<ProgressFromTo>(new ProgressFromTo(duration, fromPercentage, toPercentage));
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) timer->setPercentage(from_ + (to_ - from_) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target_))
+        timer->setPercentage(from_ + (to_ - from_) * t);
 }
 
 RefPtr<ProgressTo> ProgressTo::create(float duration, float toPercentage) {
@@ -182,7 +192,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) timer->setPercentage(from_ + (to_ - from_) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target_))
+        timer->setPercentage(from_ + (to_ - from_) * t);
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
 
     static RefPtr<ProgressTimer> create(Sprite* sprite);
@@ -32,7 +32,7 @@ public:
     void draw(DrawContext& context, const Affine& nodeToWorld, const Color4B& displayed) override;
     ProgressTimer() = default;
 
-private:
+  private:
     RefPtr<Sprite> sprite_;
     Type type_ = Type::Radial;
     float percentage_ = 0.f;
@@ -43,22 +43,23 @@ private:
 
 // Moves a progress timer's percentage from one value to another.
 class ProgressFromTo : public IntervalAction {
-public:
+  public:
     static RefPtr<ProgressFromTo> create(float duration, float fromPercentage, float toPercentage);
     void update(float t) override;
 
-private:
-    ProgressFromTo(float duration, float from, float to) : IntervalAction(duration), from_(from), to_(to) {}
+  private:
+    ProgressFromTo(float duration, float from, float to)
+        : IntervalAction(duration), from_(from), to_(to) {}
     float from_, to_;
 };
 
 class ProgressTo : public IntervalAction {
-public:
+  public:
     static RefPtr<ProgressTo> create(float duration, float toPercentage);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     ProgressTo(float duration, float to) : IntervalAction(duration), to_(to) {}
     float from_ = 0.f, to_;
 };

@@ -7,8 +7,8 @@ namespace engine {
 
 RenderBackend::~RenderBackend() = default;
 
-void DrawContext::drawQuad(Texture* texture, const Affine& nodeToWorld, const Vec2 corners[4], const Vec2 uvs[4],
-                           const Color4B& color) {
+void DrawContext::drawQuad(Texture* texture, const Affine& nodeToWorld, const Vec2 corners[4],
+                           const Vec2 uvs[4], const Color4B& color) {
     vertices_.resize(4);
     for (int i = 0; i < 4; ++i) {
         Vec2 p = nodeToWorld.apply(corners[i]);
@@ -28,8 +28,8 @@ void DrawContext::fillRect(const Affine& nodeToWorld, const Rect& rect, const Co
     drawQuad(nullptr, nodeToWorld, corners, uvs, color);
 }
 
-void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec2* points, const Vec2* uvs, int count,
-                          const Color4B& color) {
+void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec2* points,
+                          const Vec2* uvs, int count, const Color4B& color) {
     if (count < 3) return;
     vertices_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -42,7 +42,8 @@ void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
-    backend_.drawTriangles(texture, vertices_.data(), count, indices_.data(), static_cast<int>(indices_.size()));
+    backend_.drawTriangles(texture, vertices_.data(), count, indices_.data(),
+                           static_cast<int>(indices_.size()));
     ++quadsDrawn;
 }
 
@@ -55,6 +56,8 @@ void DrawContext::pushClip(const Affine& nodeToWorld, const Rect& rect) {
     backend_.pushClip(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
-void DrawContext::popClip() { backend_.popClip(); }
+void DrawContext::popClip() {
+    backend_.popClip();
+}
 
 }  // namespace engine

@@ -17,15 +17,15 @@ struct Vertex {
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend();
     // Output size in pixels.
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
     virtual void beginFrame(const Color4B& clearColor) = 0;
     // `texture` may be null for plain colour. `indices` index into `vertices`.
-    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) = 0;
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
     // Clip rectangles in window pixels (x, y from the top-left); nested clips intersect.
     virtual void pushClip(int x, int y, int w, int h) = 0;
     virtual void popClip() = 0;
@@ -36,44 +36,46 @@ public:
 
 // Counts what was drawn; used when no pixels are wanted.
 class NullRenderBackend : public RenderBackend {
-public:
+  public:
     NullRenderBackend(int width, int height) : width_(width), height_(height) {}
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
     void beginFrame(const Color4B&) override { triangles = 0; }
-    void drawTriangles(Texture*, const Vertex*, int, const int*, int indexCount) override { triangles += indexCount / 3; }
+    void drawTriangles(Texture*, const Vertex*, int, const int*, int indexCount) override {
+        triangles += indexCount / 3;
+    }
     void pushClip(int, int, int, int) override {}
     void popClip() override {}
     void endFrame() override {}
     void releaseTexture(Texture*) override {}
     long triangles = 0;
 
-private:
+  private:
     int width_, height_;
 };
 
 // What a visit of the scene graph draws into, with scratch buffers reused across frames.
 class DrawContext {
-public:
+  public:
     explicit DrawContext(RenderBackend& backend) : backend_(backend) {}
     RenderBackend& backend() { return backend_; }
 
     // A quad from four corners in node space (bottom-left, bottom-right, top-right, top-left)
     // with their texture coordinates.
-    void drawQuad(Texture* texture, const Affine& nodeToWorld, const Vec2 corners[4], const Vec2 uvs[4],
-                  const Color4B& color);
+    void drawQuad(Texture* texture, const Affine& nodeToWorld, const Vec2 corners[4],
+                  const Vec2 uvs[4], const Color4B& color);
     // A filled rectangle in node space.
     void fillRect(const Affine& nodeToWorld, const Rect& rect, const Color4B& color);
     // A convex polygon (triangle fan from the first point) in node space.
-    void drawFan(Texture* texture, const Affine& nodeToWorld, const Vec2* points, const Vec2* uvs, int count,
-                 const Color4B& color);
+    void drawFan(Texture* texture, const Affine& nodeToWorld, const Vec2* points, const Vec2* uvs,
+                 int count, const Color4B& color);
     // Clip to a node-space rectangle (as its axis-aligned box in pixels).
     void pushClip(const Affine& nodeToWorld, const Rect& rect);
     void popClip();
 
     long quadsDrawn = 0;
 
-private:
+  private:
     RenderBackend& backend_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

@@ -13,16 +13,18 @@ const std::string kUpdateKey = "__update";
 
 Scheduler::Entry* Scheduler::find(const Node* target, const std::string& key, bool isUpdate) {
     for (auto& e : entries_)
-        if (!e.dead && e.target == target && e.isUpdate == isUpdate && (isUpdate || e.key == key)) return &e;
+        if (!e.dead && e.target == target && e.isUpdate == isUpdate && (isUpdate || e.key == key))
+            return &e;
     return nullptr;
 }
 
-const Scheduler::Entry* Scheduler::find(const Node* target, const std::string& key, bool isUpdate) const {
+const Scheduler::Entry* Scheduler::find(const Node* target, const std::string& key,
+                                        bool isUpdate) const {
     return const_cast<Scheduler*>(this)->find(target, key, isUpdate);
 }
 
-void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval, const std::string& key,
-                         bool repeatOnce) {
+void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval,
+                         const std::string& key, bool repeatOnce) {
     if (!target || !callback) return;
     if (Entry* old = find(target, key, false)) old->dead = true;
     Entry e;
@@ -61,9 +63,13 @@ void Scheduler::unscheduleAll(Node* target) {
     if (!ticking_) compact();
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const { return find(target, key, false) != nullptr; }
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    return find(target, key, false) != nullptr;
+}
 
-bool Scheduler::isUpdateScheduled(const Node* target) const { return find(target, kUpdateKey, true) != nullptr; }
+bool Scheduler::isUpdateScheduled(const Node* target) const {
+    return find(target, kUpdateKey, true) != nullptr;
+}
 
 void Scheduler::tick(float dt) {
     const uint64_t frame = currentFrame_;
@@ -96,10 +102,13 @@ void Scheduler::tick(float dt) {
 
 void Scheduler::compact() {
     if (ticking_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+        entries_.end());
 }
 
-void Scheduler::clear() { entries_.clear(); }
+void Scheduler::clear() {
+    entries_.clear();
+}
 
 }  // namespace engine

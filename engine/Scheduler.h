@@ -12,10 +12,10 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     // `interval` <= 0 means every frame; `repeatOnce` removes the entry after its first call.
-    void schedule(Node* target, std::function<void(float)> callback, float interval, const std::string& key,
-                  bool repeatOnce);
+    void schedule(Node* target, std::function<void(float)> callback, float interval,
+                  const std::string& key, bool repeatOnce);
     void scheduleUpdate(Node* target);
     void unschedule(Node* target, const std::string& key);
     void unscheduleUpdate(Node* target);
@@ -28,7 +28,7 @@ public:
     void tick(float dt);
     void clear();
 
-private:
+  private:
     struct Entry {
         Node* target = nullptr;
         std::function<void(float)> callback;  // empty for the update entry

@@ -10,9 +10,9 @@
 namespace engine {
 namespace {
 
-constexpr float kDeceleration = 0.95f;      // velocity kept per frame while gliding
-constexpr float kStopSpeed = 0.5f;          // points per frame under which gliding stops
-constexpr float kSpringBack = 0.2f;         // share of the overshoot recovered per frame
+constexpr float kDeceleration = 0.95f;  // velocity kept per frame while gliding
+constexpr float kStopSpeed = 0.5f;      // points per frame under which gliding stops
+constexpr float kSpringBack = 0.2f;     // share of the overshoot recovered per frame
 constexpr float kOverscrollResistance = 0.5f;
 constexpr float kAnimatedOffsetSeconds = 0.15f;
 
@@ -70,17 +70,24 @@ void ScrollView::setContentSize(const Size& size) {
     container_->setContentSize(size);
 }
 
-Size ScrollView::getContainerSize() const { return container_ ? container_->getContentSize() : Size(); }
+Size ScrollView::getContainerSize() const {
+    return container_ ? container_->getContentSize() : Size();
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     Size content = getContainerSize();
-    float sx = container_ ? container_->getScaleX() : 1.f, sy = container_ ? container_->getScaleY() : 1.f;
+    float sx = container_ ? container_->getScaleX() : 1.f,
+          sy = container_ ? container_->getScaleY() : 1.f;
     return Vec2(viewSize_.width - content.width * sx, viewSize_.height - content.height * sy);
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0.f, 0.f); }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2(0.f, 0.f);
+}
 
 Vec2 ScrollView::clampOffset(const Vec2& offset) const {
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
@@ -133,7 +140,9 @@ bool ScrollView::viewRectContains(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::touchBegan(Touch* touch) {
-    if (!touchEnabled_ || trackedTouch_ || !isVisibleOnScreen() || !viewRectContains(touch->getLocation())) return false;
+    if (!touchEnabled_ || trackedTouch_ || !isVisibleOnScreen() ||
+        !viewRectContains(touch->getLocation()))
+        return false;
     trackedTouch_ = touch;
     dragging_ = true;
     touchMoved_ = false;
@@ -145,7 +154,8 @@ bool ScrollView::touchBegan(Touch* touch) {
 
 void ScrollView::touchMoved(Touch* touch) {
     if (touch != trackedTouch_ || !container_) return;
-    Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    Vec2 delta =
+        convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     if (direction_ == Direction::Vertical) delta.x = 0.f;
     if (direction_ == Direction::Horizontal) delta.y = 0.f;
     if (delta == Vec2()) return;
@@ -201,8 +211,8 @@ void ScrollView::update(float dt) {
     }
 }
 
-void ScrollView::visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                               uint8_t displayedOpacity) {
+void ScrollView::visitChildren(DrawContext& context, const Affine& nodeToWorld,
+                               const Color3B& displayedColor, uint8_t displayedOpacity) {
     if (!clipping_) {
         Layer::visitChildren(context, nodeToWorld, displayedColor, displayedOpacity);
         return;

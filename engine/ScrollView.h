@@ -11,7 +11,7 @@
 namespace engine {
 
 class ScrollView : public Layer {
-public:
+  public:
     enum class Direction { Horizontal, Vertical, Both };
 
     // The container defaults to an empty node; its content size is the scrollable area.
@@ -55,11 +55,11 @@ public:
     void onExit() override;
     void update(float dt) override;
 
-protected:
-    void visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                       uint8_t displayedOpacity) override;
+  protected:
+    void visitChildren(DrawContext& context, const Affine& nodeToWorld,
+                       const Color3B& displayedColor, uint8_t displayedOpacity) override;
 
-private:
+  private:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
@@ -76,9 +76,9 @@ private:
     bool dragging_ = false;
     bool touchMoved_ = false;
     Touch* trackedTouch_ = nullptr;
-    Vec2 velocity_;          // points per frame after a release
-    bool gliding_ = false;   // inertia or spring-back in progress
-    bool animating_ = false; // setContentOffset(..., true) in progress
+    Vec2 velocity_;           // points per frame after a release
+    bool gliding_ = false;    // inertia or spring-back in progress
+    bool animating_ = false;  // setContentOffset(..., true) in progress
     Vec2 animFrom_, animTo_;
     float animElapsed_ = 0.f, animDuration_ = 0.f;
     RefPtr<TouchListenerOneByOne> listener_;

@@ -25,7 +25,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     // The store of the running game. Opened on first use in the data folder (see setDataDir).
     static SettingsStore& getInstance();
 
@@ -62,7 +62,7 @@ public:
     // Makes every earlier set durable (a no-op when each set already is).
     bool flush();
 
-private:
+  private:
     enum class Kind { Bool, Int, Float, Text };
     struct StoredValue {
         Kind kind = Kind::Text;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // Null, with a log line, when the frame is not in the frame cache.
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& frameName);
     static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
@@ -34,7 +34,7 @@ public:
 
     Sprite();
 
-private:
+  private:
     RefPtr<SpriteFrame> frame_;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-RefPtr<SpriteFrame> SpriteFrame::create(const RefPtr<Texture>& texture, const Rect& rectInPixels, bool rotated,
-                                        const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
+RefPtr<SpriteFrame> SpriteFrame::create(const RefPtr<Texture>& texture, const Rect& rectInPixels,
+                                        bool rotated, const Vec2& offsetInPixels,
+                                        const Size& originalSizeInPixels) {
     RefPtr<SpriteFrame> frame(new SpriteFrame());
     frame->texture_ = texture;
     frame->rect_ = rectInPixels;
@@ -17,7 +18,8 @@ RefPtr<SpriteFrame> SpriteFrame::create(const RefPtr<Texture>& texture, const Re
 
 RefPtr<SpriteFrame> SpriteFrame::createWithTexture(const RefPtr<Texture>& texture) {
     if (!texture) return nullptr;
-    auto w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
+    auto w = static_cast<float>(texture->getPixelsWide()),
+         h = static_cast<float>(texture->getPixelsHigh());
     return create(texture, Rect(0, 0, w, h), false, Vec2(), Size(w, h));
 }
 

@@ -9,9 +9,10 @@
 namespace engine {
 
 class SpriteFrame : public Ref {
-public:
-    static RefPtr<SpriteFrame> create(const RefPtr<Texture>& texture, const Rect& rectInPixels, bool rotated,
-                                      const Vec2& offsetInPixels, const Size& originalSizeInPixels);
+  public:
+    static RefPtr<SpriteFrame> create(const RefPtr<Texture>& texture, const Rect& rectInPixels,
+                                      bool rotated, const Vec2& offsetInPixels,
+                                      const Size& originalSizeInPixels);
     // The whole texture as one frame.
     static RefPtr<SpriteFrame> createWithTexture(const RefPtr<Texture>& texture);
 
@@ -25,7 +26,7 @@ public:
     // Untrimmed size in points (pixels divided by the content scale factor).
     Size getOriginalSize() const;
 
-private:
+  private:
     SpriteFrame() = default;
     RefPtr<Texture> texture_;
     Rect rect_;

@@ -35,22 +35,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     }
     std::string texturePath = FileUtils::joinInside(FileUtils::directoryOf(path), textureName);
     if (texturePath.empty()) {
-        log("SpriteFrameCache: sprite sheet \"%s\" names a texture outside its folder: \"%s\"", plistFile.c_str(),
-            textureName.c_str());
+        log("SpriteFrameCache: sprite sheet \"%s\" names a texture outside its folder: \"%s\"",
+            plistFile.c_str(), textureName.c_str());
         return false;
     }
     RefPtr<Texture> texture = TextureCache::getInstance().addImage(texturePath);
     if (!texture) {
-        log("SpriteFrameCache: texture \"%s\" of sprite sheet \"%s\" cannot be loaded", textureName.c_str(),
-            plistFile.c_str());
+        log("SpriteFrameCache: texture \"%s\" of sprite sheet \"%s\" cannot be loaded",
+            textureName.c_str(), plistFile.c_str());
         return false;
     }
     removeSpriteFramesFromFile(plistFile);
     SheetEntry entry;
     entry.sheet = plistFile;
     for (const SheetFrame& f : sheet.frames) {
-        RefPtr<SpriteFrame> frame =
-            SpriteFrame::create(texture, f.rectInPixels, f.rotated, f.offsetInPixels, f.originalSizeInPixels);
+        RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, f.rectInPixels, f.rotated,
+                                                        f.offsetInPixels, f.originalSizeInPixels);
         frames_[f.name] = frame;
         entry.frames.emplace_back(f.name, frame);
     }
@@ -59,7 +59,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) {
-    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const SheetEntry& e) { return e.sheet == plistFile; });
+    auto it = std::find_if(sheets_.begin(), sheets_.end(),
+                           [&](const SheetEntry& e) { return e.sheet == plistFile; });
     if (it == sheets_.end()) return;
     SheetEntry removed = std::move(*it);
     sheets_.erase(it);
@@ -82,7 +83,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) 
 }
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const {
-    return std::any_of(sheets_.begin(), sheets_.end(), [&](const SheetEntry& e) { return e.sheet == plistFile; });
+    return std::any_of(sheets_.begin(), sheets_.end(),
+                       [&](const SheetEntry& e) { return e.sheet == plistFile; });
 }
 
 void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name) {
@@ -98,7 +100,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it->second.get();
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) > 0; }
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+    return frames_.count(name) > 0;
+}
 
 void SpriteFrameCache::removeAll() {
     frames_.clear();

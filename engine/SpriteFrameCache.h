@@ -11,7 +11,7 @@
 namespace engine {
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& getInstance();
 
     // Loads a sheet (property list on the search paths) and its texture, which is looked up
@@ -29,7 +29,7 @@ public:
     bool hasSpriteFrame(const std::string& name) const;
     void removeAll();
 
-private:
+  private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     struct SheetEntry {
         std::string sheet;

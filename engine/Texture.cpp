@@ -49,7 +49,9 @@ TextureCache& TextureCache::getInstance() {
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& file) {
-    std::string path = (!file.empty() && file[0] == '/') ? file : FileUtils::getInstance().fullPathForFilename(file);
+    std::string path = (!file.empty() && file[0] == '/')
+                           ? file
+                           : FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
         log("Texture: image \"%s\" not found", file.c_str());
         return nullptr;
@@ -62,7 +64,9 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
-    std::string path = (!file.empty() && file[0] == '/') ? file : FileUtils::getInstance().fullPathForFilename(file);
+    std::string path = (!file.empty() && file[0] == '/')
+                           ? file
+                           : FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->first == path) {
@@ -72,6 +76,8 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     }
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 class RenderBackend;
 
 class Texture : public Ref {
-public:
+  public:
     // Loads an image file (full path). Null, with a log line naming the file, when it fails.
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the surface (converted to RGBA32 when needed).
@@ -35,7 +35,7 @@ public:
     RenderBackend* backendOwner = nullptr;
     uint32_t backendVersion = 0;
 
-private:
+  private:
     Texture() = default;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
@@ -46,7 +46,7 @@ private:
 
 // Textures loaded from files, shared by path.
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
     // `file` is looked up on the asset search paths unless it is already a full path.
     RefPtr<Texture> addImage(const std::string& file);
@@ -55,7 +55,7 @@ public:
     void removeTextureForKey(const std::string& file);
     void removeAll();
 
-private:
+  private:
     std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
 };
 

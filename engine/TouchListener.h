@@ -16,7 +16,7 @@ class Node;
 class Touch;
 
 class TouchListener : public Ref {
-public:
+  public:
     enum class Kind { OneByOne, AllAtOnce };
     Kind getKind() const { return kind_; }
     Node* getNode() const { return node_; }
@@ -24,10 +24,10 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isRegistered() const { return node_ != nullptr; }
 
-protected:
+  protected:
     explicit TouchListener(Kind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     Node* node_ = nullptr;
@@ -36,8 +36,10 @@ private:
 };
 
 class TouchListenerOneByOne : public TouchListener {
-public:
-    static RefPtr<TouchListenerOneByOne> create() { return RefPtr<TouchListenerOneByOne>(new TouchListenerOneByOne()); }
+  public:
+    static RefPtr<TouchListenerOneByOne> create() {
+        return RefPtr<TouchListenerOneByOne>(new TouchListenerOneByOne());
+    }
 
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;
@@ -48,7 +50,7 @@ public:
     bool isSwallowTouches() const { return swallow_; }
     bool hasClaimed(const Touch* touch) const;
 
-private:
+  private:
     friend class EventDispatcher;
     TouchListenerOneByOne() : TouchListener(Kind::OneByOne) {}
     bool swallow_ = false;
@@ -56,15 +58,17 @@ private:
 };
 
 class TouchListenerAllAtOnce : public TouchListener {
-public:
-    static RefPtr<TouchListenerAllAtOnce> create() { return RefPtr<TouchListenerAllAtOnce>(new TouchListenerAllAtOnce()); }
+  public:
+    static RefPtr<TouchListenerAllAtOnce> create() {
+        return RefPtr<TouchListenerAllAtOnce>(new TouchListenerAllAtOnce());
+    }
 
     std::function<void(const std::vector<Touch*>&)> onTouchesBegan;
     std::function<void(const std::vector<Touch*>&)> onTouchesMoved;
     std::function<void(const std::vector<Touch*>&)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&)> onTouchesCancelled;
 
-private:
+  private:
     TouchListenerAllAtOnce() : TouchListener(Kind::AllAtOnce) {}
 };
 

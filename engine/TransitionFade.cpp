@@ -6,7 +6,8 @@
 
 namespace engine {
 
-RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* outgoing, Scene* incoming, const Color3B& color) {
+RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* outgoing, Scene* incoming,
+                                              const Color3B& color) {
     RefPtr<TransitionFade> t = makeRef<TransitionFade>();
     if (!t) return nullptr;
     t->outgoing_ = outgoing;
@@ -42,7 +43,8 @@ bool TransitionFade::advance(float dt) {
     return false;
 }
 
-void TransitionFade::visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B&, uint8_t) {
+void TransitionFade::visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B&,
+                                   uint8_t) {
     float t = duration_ > 0.f ? std::min(1.f, elapsed_ / duration_) : 1.f;
     Scene* shown = t < 0.5f ? outgoing_.get() : incoming_.get();
     if (shown) shown->visit(context, nodeToWorld, Color3B::white(), 255, false, false);

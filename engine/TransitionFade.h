@@ -9,7 +9,7 @@
 namespace engine {
 
 class TransitionFade : public Scene {
-public:
+  public:
     static RefPtr<TransitionFade> create(float duration, Scene* outgoing, Scene* incoming,
                                          const Color3B& color = Color3B::black());
     TransitionFade() = default;
@@ -23,11 +23,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
-    void visitChildren(DrawContext& context, const Affine& nodeToWorld, const Color3B& displayedColor,
-                       uint8_t displayedOpacity) override;
+  protected:
+    void visitChildren(DrawContext& context, const Affine& nodeToWorld,
+                       const Color3B& displayedColor, uint8_t displayedOpacity) override;
 
-private:
+  private:
     RefPtr<Scene> outgoing_;
     RefPtr<Scene> incoming_;
     Color3B color_;

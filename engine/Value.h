@@ -15,7 +15,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Integer, Real, String, Array, Dictionary };
 
     Value() = default;
@@ -47,7 +47,7 @@ public:
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }
 
-private:
+  private:
     Type type_ = Type::Null;
     bool bool_ = false;
     int64_t int_ = 0;

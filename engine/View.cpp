@@ -12,7 +12,9 @@ RefPtr<View> View::create(const std::string& title) {
     return RefPtr<View>(new View(title, kDefaultFrameSize));
 }
 
-void View::setFactory(std::function<RefPtr<View>(const std::string& title)> factory) { viewFactory = std::move(factory); }
+void View::setFactory(std::function<RefPtr<View>(const std::string& title)> factory) {
+    viewFactory = std::move(factory);
+}
 
 void View::setFrameSize(const Size& size) {
     if (size.width > 0.f && size.height > 0.f) frameSize_ = size;
@@ -22,7 +24,9 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) 
     if (width > 0.f && height > 0.f) designSize_ = Size(width, height);
 }
 
-float View::getScale() const { return frameSize_.width / designSize_.width; }
+float View::getScale() const {
+    return frameSize_.width / designSize_.width;
+}
 
 Size View::getVisibleSize() const {
     // Fixed width: the whole design width, and as much height as the frame's shape shows.

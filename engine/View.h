@@ -15,7 +15,7 @@ namespace engine {
 enum class ResolutionPolicy { FixedWidth };
 
 class View : public Ref {
-public:
+  public:
     // Builds a view with the installed factory (the runner's), or an off-screen one of
     // kDefaultFrameSize.
     static RefPtr<View> create(const std::string& title);
@@ -40,7 +40,7 @@ public:
     Vec2 pixelToDesign(float px, float py) const;
     Vec2 designToPixel(const Vec2& point) const;
 
-private:
+  private:
     std::string title_;
     Size frameSize_;
     Size designSize_{320.f, 480.f};

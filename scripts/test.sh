@@ -12,6 +12,20 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The game in a real window on a virtual display, with a screenshot.
 bash scripts/window-smoke.sh build/twinestep build/window-smoke
 
+# Every benchmark runs once, briefly, so they keep working; no timing is judged here (the
+# figures come from bash scripts/bench.sh).
+smoke=$(mktemp -d)
+trap 'rm -rf "$smoke"' EXIT
+for source in bench/*.cpp; do
+    bench=build/bench/$(basename "$source" .cpp)
+    extra=()
+    [ "$(basename "$bench")" = ProcessBench ] && extra=(--play-frames=600)
+    "$bench" --benchmark_min_time=0.001 "${extra[@]}" \
+        --benchmark_out="$smoke/$(basename "$bench").json" --benchmark_out_format=json >/dev/null
+done
+python3 bench/report.py --check "$smoke"/*.json
+echo "benchmark smoke run: every benchmark ran"
+
 bash scripts/build.sh build-asan -DTWINESTEP_SANITIZE=ON -DTWINESTEP_BENCH=OFF
 # The JVM handles its own SIGSEGV; leak checks run where no JVM is involved.
 ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 \

@@ -6,7 +6,7 @@
 #include "progress/StageData.h"
 
 class GameLayerDelegate {
-public:
+  public:
     virtual void endGame(bool success, bool revivable) = 0;
     virtual int getScore() = 0;
     virtual void updateScore() = 0;

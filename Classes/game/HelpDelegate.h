@@ -4,7 +4,7 @@
 #pragma once
 
 class HelpDelegate {
-public:
+  public:
     virtual void startGame() {}
     virtual void reviveGame() {}
     virtual int getStageClearsCount() = 0;

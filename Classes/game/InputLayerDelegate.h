@@ -6,7 +6,7 @@
 #include "engine/Types.h"
 
 class InputLayerDelegate {
-public:
+  public:
     virtual void touchBegan(const engine::Vec2& location) = 0;
     virtual void touchMoved(const engine::Vec2& location) = 0;
     virtual void touchEnded(const engine::Vec2& location) = 0;

@@ -4,6 +4,6 @@
 #pragma once
 
 class LockDelegate {
-public:
+  public:
     virtual void unlockTouched(int) {}
 };

@@ -8,7 +8,7 @@ class Menu;
 }
 
 class PauseDelegate {
-public:
+  public:
     virtual engine::Menu* getPauseMenu() = 0;
     virtual void restartTouched() {}
     virtual void titleTouched() {}

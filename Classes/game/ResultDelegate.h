@@ -4,7 +4,7 @@
 #pragma once
 
 class ResultDelegate {
-public:
+  public:
     virtual void reviveTouched() {}
     virtual void displayEndingLayer() {}
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 class SkinDelegate {
-public:
+  public:
     virtual void replaceSkin(int, int) {}
     virtual void showSkinLockLayer(int, int) {}
 };

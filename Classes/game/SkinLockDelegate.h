@@ -4,6 +4,6 @@
 #pragma once
 
 class SkinLockDelegate {
-public:
+  public:
     virtual void unlockSkinTouched(int, int) {}
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 class SkipDelegate {
-public:
+  public:
     virtual void restartTouched() {}
     virtual void endTouched() {}
 };

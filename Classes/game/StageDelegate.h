@@ -4,7 +4,7 @@
 #pragma once
 
 class StageDelegate {
-public:
+  public:
     virtual void endGame(bool revivable) = 0;
     virtual int getScore() = 0;
     virtual void updateScore() = 0;

@@ -1,5 +1,7 @@
 #include "game/StageLayer.h"
 
+#include <vector>
+
 #include "CommonFunction.h"
 #include "GameConstants.h"
 #include "SkinFunction.h"
@@ -263,7 +265,19 @@ void StageLayer::updateRope() {
 }
 
 engine::RefPtr<engine::Action> StageLayer::createRainbowAnimation() {
-    return SkinFunction::createRainbowAnimation();
+    // An animation comes free when the sprite that ran it goes (nothing but this list holds it
+    // then); rope segments and obstacles come and go every second, so they take kept ones up
+    // again instead of building new ones each time. Run again, an animation starts from its
+    // beginning, as a new one does.
+    static std::vector<engine::RefPtr<engine::Action>> kept;
+    for (const engine::RefPtr<engine::Action>& action : kept) {
+        if (action->getReferenceCount() != 1) continue;
+        action->setTag(engine::Action::kInvalidTag);
+        return action;
+    }
+    engine::RefPtr<engine::Action> fresh = SkinFunction::createRainbowAnimation();
+    if (kept.size() < kMaxKeptRainbowAnimations) kept.push_back(fresh);
+    return fresh;
 }
 
 int StageLayer::currentScore() const {

@@ -86,8 +86,11 @@ class StageLayer : public engine::Layer {
     void updateGoalLine(float x);
     void updateBestLine(float x);
 
-    // A fresh rainbow colour animation; every sprite that runs one needs its own.
+    // A rainbow colour animation that no sprite is running: one that came free, or a new one.
+    // Every sprite that runs one needs its own.
     static engine::RefPtr<engine::Action> createRainbowAnimation();
+    // Free animations kept for taking up again, at most.
+    static constexpr size_t kMaxKeptRainbowAnimations = 512;
 
     // Read-only views, for the game layer and for tests.
     engine::Sprite* getPlayer() const { return player; }

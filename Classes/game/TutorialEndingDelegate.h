@@ -4,6 +4,6 @@
 #pragma once
 
 class TutorialEndingDelegate {
-public:
+  public:
     virtual void endTouched() {}
 };

@@ -8,7 +8,7 @@ class Menu;
 }
 
 class TutorialHelpDelegate {
-public:
+  public:
     virtual engine::Menu* getSkipMenu() = 0;
     virtual void endTouched() {}
     virtual void startGame() {}

@@ -8,7 +8,9 @@ namespace {
 AdInterstitialUtil* instance = nullptr;
 constexpr int kInterstitialKind = 1;
 
-int32_t now32() { return static_cast<int32_t>(engine::wallClockNow()); }
+int32_t now32() {
+    return static_cast<int32_t>(engine::wallClockNow());
+}
 }  // namespace
 
 AdInterstitialUtil* AdInterstitialUtil::getInstance() {
@@ -52,13 +54,17 @@ void AdInterstitialUtil::recordLastTime() {
     gameCount = 0;
 }
 
-void AdInterstitialUtil::recordHideTime() { hideTime = now32(); }
+void AdInterstitialUtil::recordHideTime() {
+    hideTime = now32();
+}
 
 bool AdInterstitialUtil::checkLaunchTime(int32_t now) const {
     return static_cast<int64_t>(now) - launchTime >= launchWait;
 }
 
-bool AdInterstitialUtil::checkLastTime(int32_t now) const { return static_cast<int64_t>(now) - lastTime >= interval; }
+bool AdInterstitialUtil::checkLastTime(int32_t now) const {
+    return static_cast<int64_t>(now) - lastTime >= interval;
+}
 
 bool AdInterstitialUtil::checkHideTime(int32_t now) const {
     return static_cast<double>(now) - static_cast<double>(hideTime) >= kBackFromBackgroundWait;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class AdInterstitialUtil {
-public:
+  public:
     static AdInterstitialUtil* getInstance();
     // Forgets the singleton (tests; the next getInstance builds a new one).
     static void destroyInstance();
@@ -40,7 +40,7 @@ public:
     static constexpr int kFrequentLaunchCountAbove = 9;
     static constexpr int32_t kRefusedGameEntriesBeforeShowing = 2;
 
-private:
+  private:
     AdInterstitialUtil() = default;
     void show();
 

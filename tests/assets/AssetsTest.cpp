@@ -54,7 +54,8 @@ TEST_F(AssetsTest, EverySheetLoadsAndHoldsEveryListedFrame) {
         SpriteFrame* frame = cache.getSpriteFrameByName(f.frame);
         ASSERT_NE(frame, nullptr) << f.frame << " in " << f.sheet;
         EXPECT_GT(frame->getOriginalSize().width, 0.f) << f.frame;
-        EXPECT_EQ(static_cast<int>(frame->getOriginalSizeInPixels().width) % 2, 0) << f.frame << ": drawn at twice the point size";
+        EXPECT_EQ(static_cast<int>(frame->getOriginalSizeInPixels().width) % 2, 0)
+            << f.frame << ": drawn at twice the point size";
     }
     EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
 }
@@ -66,13 +67,15 @@ TEST_F(AssetsTest, FontsLoadAndBitmapFontsHoldDigitsSlashAndPlus) {
         ASSERT_NE(label, nullptr) << font;
         RefPtr<Label> one = Label::createWithBMFont(font, "0");
         EXPECT_GT(one->getContentSize().width, 0.f) << font;
-        EXPECT_NEAR(label->getContentSize().width, 12 * one->getContentSize().width, 12 * one->getContentSize().width * 0.5f)
+        EXPECT_NEAR(label->getContentSize().width, 12 * one->getContentSize().width,
+                    12 * one->getContentSize().width * 0.5f)
             << font << ": every glyph present";
     }
 }
 
 TEST_F(AssetsTest, SoundsExistOnTheSearchPaths) {
-    for (const char* sound : {"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav", "SE_Star.mp3", "btn_tap.mp3"})
+    for (const char* sound : {"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav",
+                              "SE_Star.mp3", "btn_tap.mp3"})
         EXPECT_TRUE(FileUtils::getInstance().isFileExist(sound)) << sound;
 }
 

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class ActionTest : public testsupport::EngineFixture {
-protected:
+  protected:
     RefPtr<Node> addNode() {
         RefPtr<Node> node = Node::create();
         scene->addChild(node.get());
@@ -33,10 +33,12 @@ TEST_F(ActionTest, DelayThenCallbackFiresOnTheFrameItsTimeIsReached) {
         float delay;
         int frame;
     };
-    for (Case c : {Case{0.3f, 18}, Case{0.5f, 30}, Case{1.0f, 60}, Case{1.0f / 60.f, 1}, Case{0.f, 1}}) {
+    for (Case c :
+         {Case{0.3f, 18}, Case{0.5f, 30}, Case{1.0f, 60}, Case{1.0f / 60.f, 1}, Case{0.f, 1}}) {
         RefPtr<Node> node = addNode();
         bool fired = false;
-        node->runAction(Sequence::create({DelayTime::create(c.delay), CallFunc::create([&] { fired = true; })}));
+        node->runAction(Sequence::create(
+            {DelayTime::create(c.delay), CallFunc::create([&] { fired = true; })}));
         EXPECT_EQ(framesUntil(fired, 200), c.frame) << "delay " << c.delay;
         node->removeFromParent();
     }
@@ -47,10 +49,12 @@ TEST_F(ActionTest, ActionRunDuringAFrameStartsInTheNextFrame) {
     bool fired = false;
     int firedOn = 0;
     node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
-                                          node->runAction(Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] {
-                                                                                fired = true;
-                                                                                firedOn = static_cast<int>(Director::getInstance().getFrameCount());
-                                                                            })}));
+                                          node->runAction(Sequence::create(
+                                              {DelayTime::create(0.3f), CallFunc::create([&] {
+                                                   fired = true;
+                                                   firedOn = static_cast<int>(
+                                                       Director::getInstance().getFrameCount());
+                                               })}));
                                       })}));
     framesUntil(fired, 100);
     EXPECT_EQ(firedOn, 6 + 18);
@@ -78,7 +82,8 @@ TEST_F(ActionTest, IntervalActionsLandExactlyOnTheirEndValues) {
 
 TEST_F(ActionTest, SequenceStartsTheNextActionInTheStepThePreviousEnds) {
     RefPtr<Node> node = addNode();
-    node->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(6, 0)), MoveBy::create(0.1f, Vec2(0, 6))}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.1f, Vec2(6, 0)), MoveBy::create(0.1f, Vec2(0, 6))}));
     step(6);
     EXPECT_EQ(node->getPosition(), Vec2(6, 0));
     step(1);
@@ -90,8 +95,9 @@ TEST_F(ActionTest, SequenceStartsTheNextActionInTheStepThePreviousEnds) {
 TEST_F(ActionTest, SpawnEndsWithItsLongestAction) {
     RefPtr<Node> node = addNode();
     bool done = false;
-    node->runAction(Sequence::create(
-        {Spawn::create({MoveBy::create(0.2f, Vec2(10, 0)), FadeOut::create(0.5f)}), CallFunc::create([&] { done = true; })}));
+    node->runAction(
+        Sequence::create({Spawn::create({MoveBy::create(0.2f, Vec2(10, 0)), FadeOut::create(0.5f)}),
+                          CallFunc::create([&] { done = true; })}));
     EXPECT_EQ(framesUntil(done, 100), 30);
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
     EXPECT_EQ(node->getOpacity(), 0);
@@ -100,7 +106,8 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestAction) {
 TEST_F(ActionTest, RepeatForeverCyclesWithoutDrift) {
     RefPtr<Node> node = addNode();
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
     step(600);  // ten seconds
     EXPECT_EQ(calls, 100);
 }
@@ -168,13 +175,15 @@ TEST_F(ActionTest, CallbackThatRemovesItsOwnNodeIsSafe) {
     {
         RefPtr<Node> node = addNode();
         Node* raw = node.get();
-        node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([raw] { raw->removeFromParent(); }),
+        node->runAction(Sequence::create({DelayTime::create(0.1f),
+                                          CallFunc::create([raw] { raw->removeFromParent(); }),
                                           CallFunc::create([&] { after = true; })}));
     }
     int before = Node::getLiveNodeCount();
     step(10);
     EXPECT_FALSE(after) << "removal with clean-up stops the rest of the sequence";
-    EXPECT_EQ(Node::getLiveNodeCount(), before - 1) << "the node is gone once its call-back returned";
+    EXPECT_EQ(Node::getLiveNodeCount(), before - 1)
+        << "the node is gone once its call-back returned";
 }
 
 TEST_F(ActionTest, RemoveSelfEndsTheNode) {

@@ -146,4 +146,17 @@ TEST_F(AudioTest, ANullBackendPutsTheRecordingOneBack) {
     EXPECT_EQ(paths.size(), 1u);
 }
 
+TEST_F(AudioTest, ALongSessionKeepsOnlyTheLatestCalls) {
+    const size_t plays = 3 * AudioEngine::kMaxKeptCalls + 7;
+    for (size_t i = 0; i < plays; ++i) audio().playEffect("coin03.mp3", false, 1.f, 0.f, 0.5f);
+    audio().playEffect("SE_Enter.wav");
+    const std::vector<engine::AudioCall>& calls = audio().getCalls();
+    EXPECT_LE(calls.size(), AudioEngine::kMaxKeptCalls);
+    EXPECT_GE(calls.size(), AudioEngine::kMaxKeptCalls / 2);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().file, "SE_Enter.wav");
+    EXPECT_EQ(calls[calls.size() - 2].file, "coin03.mp3");
+    EXPECT_EQ(calls.back().id, plays + 1) << "ids go on counting";
+}
+
 }  // namespace

@@ -86,3 +86,40 @@ TEST_F(FrameLoopTouchTest, CancelAllTouchesDeliversAtOnceAndOnlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using FrameLoopTouchBeganTest = testsupport::EngineFixture;
+
+TEST_F(FrameLoopTouchBeganTest, ATouchEndedInsideItsOwnBeganHandlerIsNeverClaimed) {
+    std::vector<std::string> journal;
+    bool stopOnBegan = true;
+    Touch* first = nullptr;
+    auto listener = TouchListenerOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t) {
+        if (!first) first = t;
+        journal.push_back("began" + std::to_string(t->getId()));
+        if (stopOnBegan) Director::getInstance().stopAnimation();  // as leaving the app would
+        return true;
+    };
+    listener->onTouchEnded = [&](Touch* t) {
+        journal.push_back("ended" + std::to_string(t->getId()));
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                   scene.get());
+
+    touch(TouchPhase::Began, 10, 10, 4);
+    step();
+    EXPECT_EQ(Director::getInstance().getActiveTouchCount(), 0u);
+    EXPECT_FALSE(listener->hasClaimed(first));
+    Director::getInstance().startAnimation();
+    stopOnBegan = false;
+    // The touch object may be taken up again by the next finger: the old claim must not match it.
+    touch(TouchPhase::Began, 10, 10, 5);
+    step();
+    touch(TouchPhase::Ended, 10, 10, 5);
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"began4", "began5", "ended5"}));
+}
+
+}  // namespace

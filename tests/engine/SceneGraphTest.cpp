@@ -14,8 +14,9 @@ namespace {
 
 // Records its life-cycle calls into a shared journal.
 class RecorderNode : public Node {
-public:
-    RecorderNode(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+  public:
+    RecorderNode(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
     void onEnter() override {
         Node::onEnter();
         journal_.push_back(name_ + ":enter");
@@ -33,13 +34,13 @@ public:
         journal_.push_back(name_ + ":exit");
     }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& journal_;
 };
 
 class SceneGraphTest : public testsupport::EngineFixture {
-protected:
+  protected:
     // Outlives the nodes that write to it: the fixture ends the scene before members go.
     std::vector<std::string> journal;
     void TearDown() override {
@@ -70,11 +71,13 @@ TEST_F(SceneGraphTest, AddingToARunningParentEntersAtOnceAndRemovingExits) {
     parent->addChild(child.get());
     EXPECT_TRUE(journal.empty()) << "nothing is on screen yet";
     scene->addChild(parent.get());
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:enter", "parent:enter", "child:entered", "parent:entered"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:enter", "parent:enter", "child:entered",
+                                                 "parent:entered"}));
     EXPECT_TRUE(child->isRunning());
     journal.clear();
     parent->removeFromParent();
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "parent:exitStart", "child:exit", "parent:exit"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "parent:exitStart",
+                                                 "child:exit", "parent:exit"}));
     EXPECT_FALSE(child->isRunning());
 }
 
@@ -103,7 +106,8 @@ TEST_F(SceneGraphTest, TouchesAreNotDeliveredDuringATransition) {
     int began = 0;
     auto listener = TouchListenerOneByOne::create();
     listener->onTouchBegan = [&](Touch*) { return ++began, true; };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, target.get());
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                   target.get());
     Director::getInstance().replaceScene(next.get(), 0.2f);
     step(2);
     touch(TouchPhase::Began, 10, 10);
@@ -118,7 +122,8 @@ TEST_F(SceneGraphTest, ReplacedSceneIsDestroyedAndDeferredToTheFrame) {
     int before = Node::getLiveNodeCount();
     RefPtr<Scene> next = Scene::create();
     Director::getInstance().replaceScene(next.get());
-    EXPECT_EQ(Director::getInstance().getRunningScene(), scene.get()) << "applied by the next frame";
+    EXPECT_EQ(Director::getInstance().getRunningScene(), scene.get())
+        << "applied by the next frame";
     step();
     EXPECT_EQ(Director::getInstance().getRunningScene(), next.get());
     scene = nullptr;
@@ -185,7 +190,8 @@ TEST_F(SceneGraphTest, FixedWidthPolicyFollowsTheFrameShape) {
         Size frame;
         Size visible;
     };
-    for (Case c : {Case{{640, 960}, {320, 480}}, Case{{360, 640}, {320, 568.888f}}, Case{{720, 720}, {320, 320}}}) {
+    for (Case c : {Case{{640, 960}, {320, 480}}, Case{{360, 640}, {320, 568.888f}},
+                   Case{{720, 720}, {320, 320}}}) {
         RefPtr<View> view(new View("t", c.frame));
         view->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
         EXPECT_FLOAT_EQ(view->getVisibleSize().width, c.visible.width);

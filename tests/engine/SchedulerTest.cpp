@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class CountingNode : public Node {
-public:
+  public:
     void update(float dt) override {
         ++updates;
         lastDt = dt;
@@ -97,10 +97,11 @@ TEST_F(SchedulerTest, CallbackScheduledDuringAFrameFirstRunsInTheNextFrame) {
     uint64_t firstRun = 0;
     node->scheduleOnce(
         [&](float) {
-            node->schedule([&](float) {
-                if (!firstRun) firstRun = Director::getInstance().getFrameCount();
-            },
-                           0.f, "late");
+            node->schedule(
+                [&](float) {
+                    if (!firstRun) firstRun = Director::getInstance().getFrameCount();
+                },
+                0.f, "late");
         },
         0.f, "early");
     step(3);

@@ -9,7 +9,7 @@ namespace {
 
 // A 200 x 300 viewport at (60, 100) over content four times as tall, resting at its top.
 class ScrollViewTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         view = ScrollView::create(Size(200, 300));

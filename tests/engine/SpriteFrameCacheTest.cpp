@@ -14,7 +14,7 @@ namespace {
 
 // The sheet made by an external packer (tests/fixtures/spritesheet), loaded through the cache.
 class SpriteFrameCacheTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Director::getInstance().setContentScaleFactor(2.f);
@@ -42,8 +42,8 @@ TEST_F(SpriteFrameCacheTest, PackedSheetGivesSpritesTheirUntrimmedSizeInPoints) 
         const char* frame;
         Size points;
     };
-    for (Case c : {Case{"box.png", {20, 15}}, Case{"tall.png", {10, 55}}, Case{"trimmed.png", {32, 32}},
-                   Case{"dot.png", {4, 4}}}) {
+    for (Case c : {Case{"box.png", {20, 15}}, Case{"tall.png", {10, 55}},
+                   Case{"trimmed.png", {32, 32}}, Case{"dot.png", {4, 4}}}) {
         RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(c.frame);
         ASSERT_NE(sprite, nullptr) << c.frame;
         EXPECT_EQ(sprite->getContentSize(), c.points) << c.frame;
@@ -62,9 +62,11 @@ TEST_F(SpriteFrameCacheTest, UnknownFramesAndSheetsAreLoggedAndGiveNull) {
 TEST_F(SpriteFrameCacheTest, UnloadingASheetKeepsAnotherSheetsFrameOfTheSameName) {
     testsupport::ScratchDir dir;
     std::string sheet;
-    ASSERT_TRUE(FileUtils::readFileAtPath(std::string(TWINESTEP_SOURCE_DIR) + "/tests/fixtures/spritesheet/test_sheet.plist", sheet));
+    ASSERT_TRUE(FileUtils::readFileAtPath(
+        std::string(TWINESTEP_SOURCE_DIR) + "/tests/fixtures/spritesheet/test_sheet.plist", sheet));
     std::string png;
-    ASSERT_TRUE(FileUtils::readFileAtPath(std::string(TWINESTEP_SOURCE_DIR) + "/tests/fixtures/spritesheet/test_sheet.png", png));
+    ASSERT_TRUE(FileUtils::readFileAtPath(
+        std::string(TWINESTEP_SOURCE_DIR) + "/tests/fixtures/spritesheet/test_sheet.png", png));
     dir.write("a/test_sheet.plist", sheet);
     dir.write("a/test_sheet.png", png);
     dir.write("b/copy_sheet.plist", sheet);

@@ -14,10 +14,11 @@ using namespace engine;
 namespace {
 
 class TouchTest : public testsupport::EngineFixture {
-protected:
+  protected:
     EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
 
-    RefPtr<TouchListenerOneByOne> claimAll(Node* node, bool swallow, std::vector<std::string>& journal,
+    RefPtr<TouchListenerOneByOne> claimAll(Node* node, bool swallow,
+                                           std::vector<std::string>& journal,
                                            const std::string& name) {
         auto l = TouchListenerOneByOne::create();
         l->setSwallowTouches(swallow);
@@ -49,7 +50,9 @@ TEST_F(TouchTest, SwallowingPopupOverAnAllAtOnceListenerTakesTheTouch) {
     RefPtr<Layer> game = Layer::create();
     scene->addChild(game.get(), 1);
     auto all = TouchListenerAllAtOnce::create();
-    all->onTouchesBegan = [&](const std::vector<Touch*>& t) { journal.push_back("game:began" + std::to_string(t.size())); };
+    all->onTouchesBegan = [&](const std::vector<Touch*>& t) {
+        journal.push_back("game:began" + std::to_string(t.size()));
+    };
     dispatcher().addListenerWithSceneGraphPriority(all, game.get());
 
     tap(10, 10);
@@ -79,7 +82,8 @@ TEST_F(TouchTest, TopMostNodeIsAskedFirstAndOnlyTheClaimantSeesTheRest) {
     refusing->onTouchEnded = [&](Touch*) { journal.push_back("high:ended"); };
     dispatcher().addListenerWithSceneGraphPriority(refusing, high.get());
     tap(1, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"high:began", "nested:began", "low:began", "nested:ended", "low:ended"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"high:began", "nested:began", "low:began",
+                                                 "nested:ended", "low:ended"}));
 }
 
 TEST_F(TouchTest, EachFingerIsTrackedByItsId) {
@@ -231,8 +235,9 @@ TEST_F(TouchTest, AMenuDisabledWhileItsButtonIsHeldDoesNotFireOnRelease) {
 TEST_F(TouchTest, ToggleSwitchesBeforeItsHandlerRuns) {
     std::vector<unsigned> seen;
     auto on = button(0, 0, nullptr), off = button(0, 0, nullptr);
-    RefPtr<MenuItemToggle> toggle = MenuItemToggle::create(
-        {on, off}, [&](MenuItem* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); });
+    RefPtr<MenuItemToggle> toggle = MenuItemToggle::create({on, off}, [&](MenuItem* sender) {
+        seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex());
+    });
     toggle->setPosition(50, 50);
     RefPtr<Menu> menu = Menu::create({toggle.get()});
     menu->setPosition(0, 0);
@@ -260,6 +265,68 @@ TEST_F(TouchTest, ButtonThatRemovesItsMenuWhenFiredIsSafe) {
     tap(20, 20);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(Node::getLiveNodeCount(), before);
+}
+
+// Touch objects of lifted fingers are taken up again by later fingers; one that a handler still
+// holds must stay as the handler saw it.
+TEST_F(TouchTest, ATouchKeptByAHandlerIsNotTakenUpByTheNextFinger) {
+    RefPtr<Layer> layer = Layer::create();
+    scene->addChild(layer.get(), 1);
+    RefPtr<Touch> kept;
+    std::vector<Touch*> seen;
+    auto l = TouchListenerOneByOne::create();
+    l->onTouchBegan = [&](Touch* t) {
+        seen.push_back(t);
+        if (!kept) kept = t;
+        return true;
+    };
+    dispatcher().addListenerWithSceneGraphPriority(l, layer.get());
+
+    tap(10, 20, 1);
+    tap(30, 40, 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(kept->getId(), 1);
+    EXPECT_EQ(kept->getLocation(), Vec2(10, 20));
+
+    // A lifted touch that nobody holds comes back as a fresh one: its own id and every
+    // location at the new point.
+    tap(50, 60, 3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], seen[1]);
+    EXPECT_EQ(seen[2]->getId(), 3);
+    EXPECT_EQ(seen[2]->getStartLocation(), Vec2(50, 60));
+    EXPECT_EQ(seen[2]->getPreviousLocation(), Vec2(50, 60));
+    EXPECT_EQ(kept->getId(), 1);
+}
+
+// A handler may make the dispatcher deliver again (stopping the frame loop cancels the fingers
+// down) while the first delivery is still walking its listeners.
+TEST_F(TouchTest, AHandlerThatStopsTheFrameLoopCancelsTheOtherFingersSafely) {
+    std::vector<std::string> journal;
+    RefPtr<Layer> below = Layer::create();
+    scene->addChild(below.get(), 1);
+    RefPtr<Layer> above = Layer::create();
+    scene->addChild(above.get(), 2);
+    claimAll(below.get(), false, journal, "below");
+    auto stopper = TouchListenerOneByOne::create();
+    stopper->onTouchBegan = [&](Touch* t) {
+        journal.push_back("above:began" + std::to_string(t->getId()));
+        if (t->getId() == 2) Director::getInstance().stopAnimation();
+        return false;
+    };
+    dispatcher().addListenerWithSceneGraphPriority(stopper, above.get());
+
+    touch(TouchPhase::Began, 10, 10, 1);
+    step();
+    touch(TouchPhase::Began, 20, 20, 2);
+    step();
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 4),
+              (std::vector<std::string>{"above:began1", "below:began", "above:began2",
+                                        "below:cancelled"}));
+    EXPECT_EQ(Director::getInstance().getActiveTouchCount(), 0u);
+    Director::getInstance().startAnimation();
 }
 
 }  // namespace

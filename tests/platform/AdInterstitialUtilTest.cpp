@@ -22,7 +22,7 @@ constexpr std::time_t kLaunch = 1'800'000'000;
 // The pacing on a fixed clock, a fresh store with a given launch count, and the real host
 // recording what it was asked to show.
 class AdInterstitialUtilTest : public HostTest {
-protected:
+  protected:
     void SetUp() override {
         HostTest::SetUp();
         char dir[] = "/tmp/twinestep-pacing-XXXXXX";
@@ -65,8 +65,8 @@ TEST_F(AdInterstitialUtilTest, FirstLaunchWaitsThirtySecondsThenKeepsTheInterval
         std::time_t at;
         bool shows;
     };
-    for (Step s : {Step{kLaunch + 29, false}, Step{kLaunch + 31, true}, Step{kLaunch + 31 + 59, false},
-                   Step{kLaunch + 31 + 60, true}}) {
+    for (Step s : {Step{kLaunch + 29, false}, Step{kLaunch + 31, true},
+                   Step{kLaunch + 31 + 59, false}, Step{kLaunch + 31 + 60, true}}) {
         now = s.at;
         EXPECT_EQ(util->showAdSplashTitle(), s.shows) << "at +" << (s.at - kLaunch);
         EXPECT_EQ(hostShowed(), s.shows);

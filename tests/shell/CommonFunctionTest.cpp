@@ -43,7 +43,9 @@ TEST_F(CommonFunctionTest, AnimationsRunUpwardsOrDownwardsAndStayOnTheirLastFram
     EXPECT_EQ(down->getFrames()[1].get(), cache.getSpriteFrameByName("tutorial_finger_1.png"));
     EXPECT_FALSE(down->getRestoreOriginalFrame());
     EXPECT_EQ(down->getLoops(), 1u);
-    EXPECT_EQ(CommonFunction::createAnimation("tutorial_finger_%d.png", 1, 1, 0.7f)->getFrames().size(), 1u);
+    EXPECT_EQ(
+        CommonFunction::createAnimation("tutorial_finger_%d.png", 1, 1, 0.7f)->getFrames().size(),
+        1u);
 
     RefPtr<Sprite> finger = Sprite::createWithSpriteFrameName("tutorial_finger_1.png");
     scene->addChild(finger.get());

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class GameAppTest : public testsupport::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         Director::getInstance().reset();  // launch runs the first scene itself
@@ -51,13 +51,15 @@ TEST_F(GameAppTest, LaunchSetsTheSurfaceResolutionPathsSoundsAndSheets) {
     EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 2.f);
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_FLOAT_EQ(director.getAnimationInterval(), 1.f / 60.f);
-    EXPECT_EQ(FileUtils::getInstance().getSearchPaths(), (std::vector<std::string>{"data", "fonts", "images", "sounds"}));
+    EXPECT_EQ(FileUtils::getInstance().getSearchPaths(),
+              (std::vector<std::string>{"data", "fonts", "images", "sounds"}));
     std::vector<std::string> preloaded;
     for (const AudioCall& call : AudioEngine::getInstance().getCalls())
         if (call.op == "preloadEffect") preloaded.push_back(call.file);
-    EXPECT_EQ(preloaded, (std::vector<std::string>{"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3", "SE_Best.wav",
-                                                   "SE_Star.mp3"}));
-    for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"SE_Enter.wav", "coin03.mp3", "SE_gameover.mp3",
+                                                   "SE_Best.wav", "SE_Star.mp3"}));
+    for (const char* sheet :
+         {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
         EXPECT_TRUE(SpriteFrameCache::getInstance().isSheetLoaded(sheet)) << sheet;
     EXPECT_NE(director.getRunningScene(), nullptr);
 }
@@ -67,9 +69,11 @@ TEST_F(GameAppTest, SquareAndLandscapeScreensTakeTheLandscapeDesign) {
         Size frame;
         Size design;
     };
-    for (Case c : {Case{{720, 720}, {480, 320}}, Case{{960, 640}, {480, 320}}, Case{{640, 641}, {320, 480}}}) {
+    for (Case c : {Case{{720, 720}, {480, 320}}, Case{{960, 640}, {480, 320}},
+                   Case{{640, 641}, {320, 480}}}) {
         Director::getInstance().reset();
-        View::setFactory([&](const std::string& title) { return RefPtr<View>(new View(title, c.frame)); });
+        View::setFactory(
+            [&](const std::string& title) { return RefPtr<View>(new View(title, c.frame)); });
         GameApp app;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_EQ(Director::getInstance().getView()->getDesignResolutionSize(), c.design);

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class WidgetsTest : public testsupport::EngineFixture {
-protected:
+  protected:
     RefPtr<MenuItemSprite> button(float x, float y, int& fired) {
         RefPtr<Node> normal = Node::create();
         normal->setContentSize(Size(40, 40));
@@ -29,7 +29,8 @@ TEST_F(WidgetsTest, ModalLayerSwallowsEveryTouchButItsOwnMenuStillWorks) {
     scene->addChild(game.get(), 1);
     auto listener = TouchListenerAllAtOnce::create();
     listener->onTouchesBegan = [&](const std::vector<Touch*>&) { ++below; };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, game.get());
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                   game.get());
 
     RefPtr<ModalLayer> popup = makeRef<ModalLayer>();
     auto item = button(160, 240, fired);
@@ -38,8 +39,8 @@ TEST_F(WidgetsTest, ModalLayerSwallowsEveryTouchButItsOwnMenuStillWorks) {
     popup->addChild(menu.get());
     scene->addChild(popup.get(), 8);
 
-    tap(10, 10);     // empty part of the pop-up
-    tap(160, 240);   // its button
+    tap(10, 10);    // empty part of the pop-up
+    tap(160, 240);  // its button
     EXPECT_EQ(below, 0);
     EXPECT_EQ(fired, 1);
 
@@ -50,7 +51,7 @@ TEST_F(WidgetsTest, ModalLayerSwallowsEveryTouchButItsOwnMenuStillWorks) {
 }
 
 class ScrolledMenuTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         container = Node::create();
@@ -82,7 +83,8 @@ TEST_F(ScrolledMenuTest, PressCancelsOnlyWhenTheListScrolledMoreThanTenPoints) {
         float scrolled;
         int fires;
     };
-    for (Case c : {Case{0.f, 1}, Case{10.f, 1}, Case{-10.f, 1}, Case{10.5f, 0}, Case{11.f, 0}, Case{-11.f, 0}}) {
+    for (Case c : {Case{0.f, 1}, Case{10.f, 1}, Case{-10.f, 1}, Case{10.5f, 0}, Case{11.f, 0},
+                   Case{-11.f, 0}}) {
         fired = 0;
         pressScrollRelease(c.scrolled);
         EXPECT_EQ(fired, c.fires) << "scrolled " << c.scrolled;
@@ -94,7 +96,8 @@ TEST_F(ScrolledMenuTest, ContainerStillSeesTheTouchesOfTheMenu) {
     int seen = 0;
     auto listener = TouchListenerOneByOne::create();
     listener->onTouchBegan = [&](Touch*) { return ++seen, true; };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, container.get());
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                   container.get());
     tap(100, 100);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(seen, 1) << "the menu does not swallow";
@@ -133,7 +136,8 @@ TEST_F(WidgetsTest, RainbowTintsTowardsRedFirstAndCyclesEveryPointSevenSeconds) 
     EXPECT_EQ(a->getColor(), skinMainColors[order[6]]);
     step(6);
     EXPECT_EQ(a->getColor(), skinMainColors[order[0]]) << "back to red";
-    EXPECT_NE(SkinFunction::createRainbowAnimation().get(), SkinFunction::createRainbowAnimation().get());
+    EXPECT_NE(SkinFunction::createRainbowAnimation().get(),
+              SkinFunction::createRainbowAnimation().get());
 }
 
 }  // namespace

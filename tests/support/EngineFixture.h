@@ -9,7 +9,7 @@
 namespace testsupport {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::getInstance().reset();
         scene = engine::Scene::create();

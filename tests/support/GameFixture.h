@@ -17,7 +17,7 @@
 namespace testsupport {
 
 class GameFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::SettingsStore::setDataDir(dataDir.path());
@@ -43,7 +43,8 @@ protected:
     }
     // Loads the sheets the game loads at launch.
     void loadLaunchSheets() {
-        for (const char* sheet : {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
+        for (const char* sheet :
+             {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     }
 

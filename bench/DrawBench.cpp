@@ -1,0 +1,174 @@
+// The cost of drawing one frame of each mechanic at 640 x 960 pixels through SDL's software
+// renderer, at steady state (support/Course.h), against plain SDL drawing the same quads:
+//   DrawFrame/T_Class      the engine's draw of the running scene (scene graph visit, quads,
+//                          the SDL backend) and SDL finishing the frame;
+//   DrawBaseline/T_Class   the same triangles, textures and clips, recorded from one engine
+//                          frame, drawn with SDL_RenderGeometry calls alone (one call per call
+//                          the backend made) and SDL finishing the frame.
+// Each reports the backend calls and triangles of a frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopDisplay.h"
+#include "desktop/SdlRenderBackend.h"
+#include "engine/Director.h"
+#include "support/Course.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using benchsupport::Course;
+
+// Passes every call on to the SDL backend and keeps what a frame drew, with the SDL texture
+// each call used, so the frame can be drawn again with SDL alone.
+class RecordingBackend : public engine::RenderBackend {
+  public:
+    struct Call {
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Rect clip{0, 0, 0, 0};
+        bool clipped = false;
+    };
+
+    explicit RecordingBackend(desktop::SdlRenderBackend& inner) : inner_(inner) {}
+
+    int getWidth() const override { return inner_.getWidth(); }
+    int getHeight() const override { return inner_.getHeight(); }
+    void beginFrame(const engine::Color4B& clearColor) override {
+        calls.clear();
+        triangles = 0;
+        inner_.beginFrame(clearColor);
+    }
+    void drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        inner_.drawTriangles(texture, vertices, vertexCount, indices, indexCount);
+        if (!vertices || vertexCount <= 0 || indexCount <= 0) return;
+        Call call;
+        call.texture = texture ? static_cast<SDL_Texture*>(texture->backendHandle) : nullptr;
+        for (int i = 0; i < vertexCount; ++i) {
+            const engine::Vertex& v = vertices[i];
+            call.vertices.push_back(SDL_Vertex{
+                SDL_FPoint{v.x, v.y}, SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
+                SDL_FPoint{v.u, v.v}});
+        }
+        call.indices.assign(indices, indices + indexCount);
+        SDL_RenderGetClipRect(inner_.getRenderer(), &call.clip);
+        call.clipped = SDL_RenderIsClipEnabled(inner_.getRenderer()) == SDL_TRUE;
+        calls.push_back(std::move(call));
+        triangles += indexCount / 3;
+    }
+    void pushClip(int x, int y, int w, int h) override { inner_.pushClip(x, y, w, h); }
+    void popClip() override { inner_.popClip(); }
+    void endFrame() override { inner_.endFrame(); }
+    void releaseTexture(engine::Texture* texture) override { inner_.releaseTexture(texture); }
+
+    std::vector<Call> calls;
+    long triangles = 0;
+
+  private:
+    desktop::SdlRenderBackend& inner_;
+};
+
+// The off-screen 640 x 960 target and its SDL backend.
+class Target {
+  public:
+    Target() {
+        std::string error;
+        display_ = desktop::DesktopDisplay::openOffscreen(benchsupport::kPixelWidth,
+                                                          benchsupport::kPixelHeight, error);
+        if (display_)
+            backend_ = std::make_unique<desktop::SdlRenderBackend>(display_->getRenderer());
+    }
+    bool isOpen() const { return backend_ != nullptr; }
+    SDL_Renderer* renderer() const { return display_->getRenderer(); }
+    desktop::SdlRenderBackend& backend() { return *backend_; }
+
+  private:
+    std::unique_ptr<desktop::DesktopDisplay> display_;
+    std::unique_ptr<desktop::SdlRenderBackend> backend_;
+};
+
+void DrawFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
+    Course course(stageType, make);
+    Target target;
+    if (!course.isReady() || !target.isOpen()) {
+        state.SkipWithError("the course or the off-screen target could not be made");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    RecordingBackend counted(target.backend());
+    director.drawFrame(counted);
+    for (auto _ : state) {
+        director.drawFrame(target.backend());
+        SDL_RenderFlush(target.renderer());
+    }
+    state.counters["calls"] = static_cast<double>(counted.calls.size());
+    state.counters["triangles"] = static_cast<double>(counted.triangles);
+}
+
+void DrawBaseline(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
+    Course course(stageType, make);
+    Target target;
+    if (!course.isReady() || !target.isOpen()) {
+        state.SkipWithError("the course or the off-screen target could not be made");
+        return;
+    }
+    RecordingBackend recorder(target.backend());
+    engine::Director::getInstance().drawFrame(recorder);
+    SDL_RenderFlush(target.renderer());
+    SDL_Renderer* renderer = target.renderer();
+    for (auto _ : state) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const RecordingBackend::Call& call : recorder.calls) {
+            SDL_RenderSetClipRect(renderer, call.clipped ? &call.clip : nullptr);
+            SDL_RenderGeometry(renderer, call.texture, call.vertices.data(),
+                               static_cast<int>(call.vertices.size()), call.indices.data(),
+                               static_cast<int>(call.indices.size()));
+        }
+        SDL_RenderFlush(renderer);
+    }
+    state.counters["calls"] = static_cast<double>(recorder.calls.size());
+    state.counters["triangles"] = static_cast<double>(recorder.triangles);
+}
+
+void registerAll() {
+    for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+        const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
+        benchmark::RegisterBenchmark(("DrawFrame/" + name).c_str(), DrawFrame, entry.stageType,
+                                     entry.make)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("DrawBaseline/" + name).c_str(), DrawBaseline,
+                                     entry.stageType, entry.make)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(0) != 0) return 1;
+    int status = 1;
+    {
+        benchsupport::GameWorld launched;
+        if (launched.isLaunched()) {
+            registerAll();
+            benchmark::RunSpecifiedBenchmarks();
+            status = 0;
+        }
+    }
+    benchmark::Shutdown();
+    SDL_Quit();
+    return status;
+}

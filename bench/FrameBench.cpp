@@ -1,0 +1,136 @@
+// The cost of one frame of play at steady state, for every mechanic of the game's table, each in
+// a real game scene after 10,000 frames flown by the weaving bot (see support/Course.h):
+//   LogicFrame/T_Class   the mechanic's own frame (head, rope, obstacles, points, hit tests);
+//                        baseline LogicFrame/0_StageLayer, the bare stage (head and rope only);
+//   EngineFrame/T_Class  a whole engine frame around it: touch queue and dispatch through the
+//                        input layer and game scene, the scheduler (game layer and mechanic),
+//                        and the actions; baseline EngineFrame/0_EmptyScene;
+//   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
+//                        segment and every obstacle run a colour animation of their own.
+// Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
+// the live nodes of the process.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "GameConstants.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "support/AllocationCounter.h"
+#include "support/Course.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using benchsupport::Course;
+using benchsupport::GameWorld;
+
+void reportCourse(benchmark::State& state, const Course& course, long frames, long allocations) {
+    state.counters["allocs/frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["ropes"] = static_cast<double>(course.stage().getRopes().size());
+    state.counters["children"] = static_cast<double>(course.stage().getChildrenCount());
+    state.counters["nodes"] = static_cast<double>(engine::Node::getLiveNodeCount());
+    state.counters["score"] = static_cast<double>(course.game().getScore());
+}
+
+template <class Frame>
+void runFrames(benchmark::State& state, Course& course, Frame frame) {
+    long allocations = 0;
+    long frames = 0;
+    const long touchesBefore = course.getTouchCount();
+    for (auto _ : state) {
+        const long before = benchsupport::allocationCount;
+        frame();
+        allocations += benchsupport::allocationCount - before;
+        ++frames;
+    }
+    reportCourse(state, course, frames, allocations);
+    state.counters["touches/frame"] =
+        static_cast<double>(course.getTouchCount() - touchesBefore) / static_cast<double>(frames);
+}
+
+void LogicFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
+    Course course(stageType, make);
+    if (!course.isReady()) {
+        state.SkipWithError("the course could not be started");
+        return;
+    }
+    runFrames(state, course, [&] { course.logicFrame(); });
+}
+
+void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                 int skinId) {
+    Course course(stageType, make, skinId);
+    if (!course.isReady()) {
+        state.SkipWithError("the course could not be started");
+        return;
+    }
+    runFrames(state, course, [&] { course.engineFrame(); });
+}
+
+// The engine's fixed cost: a frame of a running scene with nothing in it.
+void EmptyEngineFrame(benchmark::State& state) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::RefPtr<engine::Scene> empty = engine::Scene::create();
+    director.replaceScene(empty.get());
+    director.stepFrame();
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const long before = benchsupport::allocationCount;
+        director.stepFrame();
+        allocations += benchsupport::allocationCount - before;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["nodes"] = static_cast<double>(engine::Node::getLiveNodeCount());
+}
+
+// The bot's own share of every figure above.
+void WeavingBotAlone(benchmark::State& state) {
+    Course course(1, benchsupport::makeBareStage);
+    if (!course.isReady()) {
+        state.SkipWithError("the course could not be started");
+        return;
+    }
+    benchsupport::WeavingBot bot;
+    for (auto _ : state) benchmark::DoNotOptimize(bot.wantsFinger(course.stage()));
+}
+
+void registerAll() {
+    benchmark::RegisterBenchmark("LogicFrame/0_StageLayer", LogicFrame, 1,
+                                 benchsupport::makeBareStage);
+    for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+        const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
+        benchmark::RegisterBenchmark(("LogicFrame/" + name).c_str(), LogicFrame, entry.stageType,
+                                     entry.make);
+    }
+    benchmark::RegisterBenchmark("EngineFrame/0_EmptyScene", EmptyEngineFrame);
+    for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+        const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
+        benchmark::RegisterBenchmark(("EngineFrame/" + name).c_str(), EngineFrame, entry.stageType,
+                                     entry.make, 0);
+    }
+    for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+        const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
+        benchmark::RegisterBenchmark(("EngineFrame/" + name + "/rainbow").c_str(), EngineFrame,
+                                     entry.stageType, entry.make, kRainbowSkinId);
+    }
+    benchmark::RegisterBenchmark("WeavingBotAlone", WeavingBotAlone);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GameWorld launched;
+    if (!launched.isLaunched()) return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

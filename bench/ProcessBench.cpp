@@ -1,0 +1,588 @@
+// Whole-process figures of the game executable (build/twinestep) and of an hour of play:
+//   StartUp/ProcessFloor   baseline: the executable started with --help, to its exit (loading
+//                          the program and its libraries, and nothing of the game);
+//   StartUp/NoJava         headless, without the JVM: process start to the first title frame
+//                          drawn (the runner's line for a screenshot taken after frame 1; the
+//                          PNG is written before that line);
+//   StartUp/WithJava       the same with the desktop Java host in a JVM;
+//   Hour/InProcess         an hour of play (216,000 frames) through the runner in this process,
+//                          flown by a pilot that taps through the title and the stage select and
+//                          then plays stage 1, dying in two runs of three and clearing in the
+//                          third, retrying after each: resident size and live nodes after start
+//                          and every six minutes. It writes down what it did as a replay script;
+//   Hour/Driver            the headless driver replaying that script: frames per second of wall
+//                          time, its peak resident size, and whether it left the same progress;
+//   Steady/InProcess,      the same for an hour of steady play: one run of stage 1 that never
+//   Steady/Driver          ends (its target raised out of reach in a copy of the stage table),
+//                          so the frames are play frames and not the building of scenes.
+// --play-frames=N plays N frames instead of an hour (for a quick run).
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "desktop/HostCommandHooks.h"
+#include "desktop/Runner.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "platform/AdInterstitialUtil.h"
+#include "progress/StageManager.h"
+#include "screens/EndingLayer.h"
+#include "screens/SplashLayer.h"
+#include "screens/StageScene.h"
+#include "screens/TitleScene.h"
+#include "stages/Stage1Layer.h"
+#include "support/QuietStderr.h"
+#include "support/ScratchDir.h"
+#include "support/StageBot.h"
+#include "support/StoreFile.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint64_t kHourFrames = 60 * 60 * 60;
+constexpr uint64_t kSampleFrames = 60 * 60 * 6;
+constexpr const char* kSeed = "20261223";
+constexpr const char* kStartTime = "1798761600";
+constexpr const char* kFirstFrameMarker = "runner: screenshot";
+
+uint64_t playFrames = kHourFrames;
+testsupport::ScratchDir* scratch = nullptr;
+
+std::string gameExecutable() {
+    return std::string(TWINESTEP_BINARY_DIR) + "/twinestep";
+}
+
+double residentMiB() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0.0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// A returning player's store: the tutorial seen, so the title leads to the stage select.
+bool prepareStore(const std::string& dir) {
+    ::mkdir(dir.c_str(), 0700);
+    return benchsupport::writeDatabase(dir + "/settings.sqlite",
+                                       {{"Twinestep_IsTutorialDone", "1"}});
+}
+
+struct Finished {
+    bool ok = false;
+    double markerSeconds = 0.0;  // to the marker line, or to the exit without a marker
+    double exitSeconds = 0.0;
+    double peakResidentMiB = 0.0;
+};
+
+// Runs the executable with these arguments, standard output and input on /dev/null, and times
+// it to the first standard-error line holding `marker` (when given) and to its exit.
+Finished runProcess(const std::vector<std::string>& args, const char* marker) {
+    Finished result;
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return result;
+    }
+    // Standard error is read to its end, so the child never blocks on a full pipe.
+    std::string seen;
+    bool marked = false;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        if (marker && !marked) {
+            seen.append(buffer, static_cast<size_t>(n));
+            if (seen.find(marker) != std::string::npos) {
+                marked = true;
+                result.markerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+                seen.clear();
+            } else if (seen.size() > sizeof buffer) {
+                seen.erase(0, seen.size() - std::strlen(marker));
+            }
+        }
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    result.exitSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!marker) result.markerSeconds = result.exitSeconds;
+    result.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (!marker || marked);
+    return result;
+}
+
+void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
+                 const char* marker) {
+    double peak = 0.0;
+    for (auto _ : state) {
+        const Finished run = runProcess(args, marker);
+        if (!run.ok) {
+            state.SkipWithError("the game executable did not run as expected");
+            return;
+        }
+        state.SetIterationTime(run.markerSeconds);
+        peak = std::max(peak, run.peakResidentMiB);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+}
+
+void StartUpProcessFloor(benchmark::State& state) {
+    timeProcess(state, {gameExecutable(), "--no-java", "--help"}, nullptr);
+}
+
+std::vector<std::string> firstFrameRun(bool withJava) {
+    const std::string dir = scratch->file(withJava ? "start-java" : "start");
+    prepareStore(dir);
+    const std::string script =
+        scratch->write((withJava ? "start-java" : "start") + std::string(".txt"),
+                       "@1 screenshot title.png\n@1 quit\n");
+    std::vector<std::string> args = {gameExecutable(), "--headless", "--data-dir",       dir,
+                                     "--script",       script,       "--screenshot-dir", dir};
+    if (!withJava) args.insert(args.begin() + 1, "--no-java");
+    return args;
+}
+
+void StartUpNoJava(benchmark::State& state) {
+    timeProcess(state, firstFrameRun(false), kFirstFrameMarker);
+}
+
+void StartUpWithJava(benchmark::State& state) {
+    timeProcess(state, firstFrameRun(true), kFirstFrameMarker);
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+// Plays from the runner's frame hook as a person would, and writes down every touch with its
+// frame. Points are rounded as the script writes them, so a replay touches the same places.
+class Pilot {
+  public:
+    // A steady pilot never lets go on purpose: its one run goes on as long as the stage lets it.
+    // The script goes to `scriptFile` as the pilot plays, so the pilot's own record does not
+    // grow in memory with the length of play.
+    Pilot(bool steady, const std::string& scriptFile)
+        : steady(steady), script(std::fopen(scriptFile.c_str(), "w")) {
+        if (script) std::fputs("# Play written by the process benchmark's pilot.\n", script);
+    }
+    ~Pilot() {
+        if (script) std::fclose(script);
+    }
+    Pilot(const Pilot&) = delete;
+    Pilot& operator=(const Pilot&) = delete;
+    bool isWriting() const { return script != nullptr; }
+
+    void tick() {
+        const uint64_t frame = frames++;
+        if (releaseAt == frame) {
+            touch(frame, engine::TouchPhase::Ended, releasePoint, 0);
+            releaseAt = kNever;
+            return;
+        }
+        if (frame < waitUntil) return;
+        engine::Director& director = engine::Director::getInstance();
+        if (director.isInTransition()) return;
+        engine::Scene* scene = director.getRunningScene();
+        if (!scene) return;
+        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
+            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
+            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
+            if (play) tap(frame, middleOf(play), kSettleFrames);
+        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+            if (engine::MenuItem* one = stages->getStageButton(1))
+                tap(frame, middleOf(one), kSettleFrames);
+        } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
+            playGame(frame, *game);
+        }
+    }
+
+    uint64_t frames = 0;
+    int runs = 0;
+    int clears = 0;
+
+  private:
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    static constexpr uint64_t kSettleFrames = 90;
+    static constexpr int kFinger = 7;
+    // A run meant to end in a death lets go after this many points.
+    static constexpr int kPointsBeforeLettingGo = 1;
+
+    void playGame(uint64_t frame, GameScene& game) {
+        if (auto* ending = game.getChildByTag<EndingLayer>(GameScene::kTagEndingLayer)) {
+            letGo(frame);
+            if (engine::Node* splash = ending->getChildByTag(EndingLayer::kTagSplash)) {
+                engine::Node* menu = splash->getChildByTag(SplashLayer::kTagMenu);
+                if (menu && !menu->getChildren().empty())
+                    tap(frame, middleOf(menu->getChildren().back().get()), 30);
+                return;
+            }
+            engine::Node* panel = ending->getChildByTag(EndingLayer::kTagPanel);
+            const int menuTag =
+                ending->getIsSuccess() ? EndingLayer::kTagSelectMenu : EndingLayer::kTagGoOnMenu;
+            engine::Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
+            if (menu && !menu->getChildren().empty()) {
+                tap(frame, middleOf(menu->getChildren().front().get()), kSettleFrames);
+                ++runs;
+                if (ending->getIsSuccess()) ++clears;
+            }
+            return;
+        }
+        if (game.getChildByTag(GameScene::kTagHelpLayer)) {
+            letGo(frame);
+            tap(frame, centre(), 20);
+            return;
+        }
+        auto* layer = game.getChildByTag<GameLayer>(GameScene::kTagGameLayer);
+        auto* stage = layer ? dynamic_cast<Stage1Layer*>(layer->getStage()) : nullptr;
+        if (!stage || !stage->getPlayer() || !game.getIsGameStart() || game.getIsGameOver()) {
+            letGo(frame);
+            return;
+        }
+        const bool clearing = steady || runs % 3 == 2;
+        if (!clearing && game.getScore() >= kPointsBeforeLettingGo) {
+            letGo(frame);
+            return;
+        }
+        const float target = testsupport::SteeringBot::stage1Target(*stage);
+        const float gap = target - stage->getPlayer()->getPositionY();
+        const float wanted = std::clamp(gap * 0.05f, -4.f, 4.f);
+        const bool down = stage->getSpeedY() < wanted;
+        if (down != fingerDown) {
+            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(),
+                  kFinger);
+            fingerDown = down;
+        }
+    }
+    void letGo(uint64_t frame) {
+        if (!fingerDown) return;
+        touch(frame, engine::TouchPhase::Ended, centre(), kFinger);
+        fingerDown = false;
+    }
+    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
+        touch(frame, engine::TouchPhase::Began, at, 0);
+        releaseAt = frame + 1;
+        releasePoint = at;
+        waitUntil = frame + settle;
+    }
+    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
+        char text[96];
+        std::snprintf(text, sizeof text, "@%llu %s %.2f %.2f %d",
+                      static_cast<unsigned long long>(frame),
+                      phase == engine::TouchPhase::Began ? "down" : "up", at.x, at.y, id);
+        float x = 0.f, y = 0.f;
+        std::sscanf(std::strchr(text, ' ') + 1, "%*s %f %f", &x, &y);
+        engine::Director::getInstance().queueTouch(phase, id, engine::Vec2(x, y));
+        if (script) std::fprintf(script, "%s\n", text);
+    }
+    static engine::Vec2 centre() {
+        const engine::Size size = engine::Director::getInstance().getVisibleSize();
+        return engine::Vec2(size.width / 2.f, size.height / 2.f);
+    }
+
+    bool steady;
+    uint64_t waitUntil = 0;
+    uint64_t releaseAt = kNever;
+    engine::Vec2 releasePoint;
+    bool fingerDown = false;
+    std::FILE* script;
+};
+
+// What a run of play left in its store.
+std::string progressOf(const std::string& dir) {
+    const benchsupport::Rows rows = benchsupport::readDatabase(dir + "/settings.sqlite");
+    std::string summary;
+    for (const char* name : {"Twinestep_TotalPlayCount", "Twinestep_TotalClearCount",
+                             "Twinestep_TotalScore", "Twinestep_PlayCount_1"}) {
+        auto it = rows.find(name);
+        summary += std::string(name) + "=" + (it == rows.end() ? "-" : it->second) + " ";
+    }
+    return summary;
+}
+
+// A copy of the game's assets (links) whose stage table holds stage 1 alone, its target out of
+// reach; empty when it cannot be made.
+std::string endlessStage1Assets() {
+    const std::string root = scratch->file("endless-assets");
+    const std::string real = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+    ::mkdir(root.c_str(), 0700);
+    for (const char* folder : {"fonts", "images", "sounds"})
+        if (::symlink((real + "/" + folder).c_str(), (root + "/" + folder).c_str()) != 0 &&
+            errno != EEXIST)
+            return "";
+    scratch->write(
+        "endless-assets/data/stages.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
+        "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
+        "<key>score</key><integer>1000000000</integer><key>stage</key><integer>1</integer>"
+        "</dict>\n</array>\n</plist>\n");
+    return root;
+}
+
+// One way of playing: the game's assets and a pilot that retries, or the endless stage 1 and a
+// pilot that plays on. The in-process run writes the script and the progress the driver must
+// reproduce.
+struct Play {
+    bool steady = false;
+    std::string name;
+    std::string assets;  // "" for the game's own
+    std::string script;
+    std::string progress;
+};
+
+Play retrying{false, "retrying", "", "", ""};
+Play steadyPlay{true, "steady", "", "", ""};
+
+// What an earlier run in this process left behind goes, as if the process were new.
+void forgetEarlierRuns() {
+    engine::Director::getInstance().reset();
+    StageManager::destroyInstance();
+    AdInterstitialUtil::destroyInstance();
+    engine::SpriteFrameCache::getInstance().removeAll();
+    engine::TextureCache::getInstance().removeAll();
+    engine::AudioEngine::getInstance().clearCalls();
+}
+
+void playInProcess(benchmark::State& state, Play& play) {
+    if (play.steady && play.assets.empty()) play.assets = endlessStage1Assets();
+    if (play.steady && play.assets.empty()) {
+        state.SkipWithError("the endless stage table could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        const std::string dir = scratch->file(play.name + "-in-process");
+        if (!prepareStore(dir)) {
+            state.SkipWithError("the store could not be prepared");
+            return;
+        }
+        forgetEarlierRuns();
+        const std::string scriptFile = scratch->file(play.name + ".txt");
+        Pilot pilot(play.steady, scriptFile);
+        if (!pilot.isWriting()) {
+            state.SkipWithError("the script file could not be written");
+            return;
+        }
+        std::vector<double> rss;
+        std::vector<int> nodes;
+        desktop::setFrameHook([&] {
+            pilot.tick();
+            if (pilot.frames == 1 || pilot.frames % kSampleFrames == 0) {
+                rss.push_back(residentMiB());
+                nodes.push_back(engine::Node::getLiveNodeCount());
+            }
+        });
+        const std::string frames = std::to_string(playFrames);
+        std::vector<std::string> args = {"twinestep",    "--headless", "--frames", frames,
+                                         "--data-dir",   dir,          "--seed",   kSeed,
+                                         "--start-time", kStartTime};
+        if (!play.assets.empty()) {
+            args.push_back("--assets");
+            args.push_back(play.assets);
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int exitCode = 1;
+        const Clock::time_point start = Clock::now();
+        {
+            benchsupport::QuietStderr quiet;
+            GameApp app;
+            exitCode = runDesktop(static_cast<int>(args.size()), argv.data(), app);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        desktop::setFrameHook(nullptr);
+        state.SetIterationTime(seconds);
+        if (exitCode != 0 || rss.empty()) {
+            state.SkipWithError("the in-process run failed");
+            return;
+        }
+        play.script = scriptFile;
+        play.progress = progressOf(dir);
+        const size_t warm = std::min<size_t>(1, rss.size() - 1);
+        state.counters["frames"] = static_cast<double>(pilot.frames);
+        state.counters["fps"] = static_cast<double>(pilot.frames) / seconds;
+        state.counters["runs"] = pilot.runs;
+        state.counters["clears"] = pilot.clears;
+        state.counters["rss_start_MiB"] = rss.front();
+        state.counters["rss_6min_MiB"] = rss[warm];
+        state.counters["rss_end_MiB"] = rss.back();
+        state.counters["nodes_start"] = nodes.front();
+        state.counters["nodes_max"] = *std::max_element(nodes.begin(), nodes.end());
+        state.counters["nodes_end"] = nodes.back();
+        std::string samples = "MiB and live nodes every 6 min:";
+        for (size_t i = 0; i < rss.size(); ++i) {
+            char text[48];
+            std::snprintf(text, sizeof text, " %.1f/%d", rss[i], nodes[i]);
+            samples += text;
+        }
+        state.SetLabel(samples);
+    }
+}
+
+void replayInDriver(benchmark::State& state, const Play& play) {
+    if (play.script.empty()) {
+        state.SkipWithError("no replay script: the in-process run comes first");
+        return;
+    }
+    double peak = 0.0;
+    double seconds = 0.0;
+    bool same = true;
+    for (auto _ : state) {
+        testsupport::ScratchDir fresh;
+        const std::string store = fresh.file("store");
+        prepareStore(store);
+        std::vector<std::string> args = {gameExecutable(),
+                                         "--no-java",
+                                         "--headless",
+                                         "--frames",
+                                         std::to_string(playFrames),
+                                         "--script",
+                                         play.script,
+                                         "--data-dir",
+                                         store,
+                                         "--seed",
+                                         kSeed,
+                                         "--start-time",
+                                         kStartTime};
+        if (!play.assets.empty()) {
+            args.push_back("--assets");
+            args.push_back(play.assets);
+        }
+        const Finished run = runProcess(args, nullptr);
+        if (!run.ok) {
+            state.SkipWithError("the headless driver failed");
+            return;
+        }
+        state.SetIterationTime(run.exitSeconds);
+        seconds = run.exitSeconds;
+        peak = std::max(peak, run.peakResidentMiB);
+        same = same && progressOf(store) == play.progress;
+    }
+    state.counters["frames"] = static_cast<double>(playFrames);
+    state.counters["fps"] = static_cast<double>(playFrames) / seconds;
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["same_progress"] = same ? 1 : 0;
+    state.SetLabel(play.progress);
+}
+
+void HourInProcess(benchmark::State& state) {
+    playInProcess(state, retrying);
+}
+void HourDriver(benchmark::State& state) {
+    replayInDriver(state, retrying);
+}
+void SteadyInProcess(benchmark::State& state) {
+    playInProcess(state, steadyPlay);
+}
+void SteadyDriver(benchmark::State& state) {
+    replayInDriver(state, steadyPlay);
+}
+
+// Takes --play-frames=N out of the arguments.
+bool takePlayFrames(int& argc, char** argv) {
+    const char* kFlag = "--play-frames=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(argv[i] + std::strlen(kFlag), &end, 10);
+            if (!end || *end || n == 0) {
+                std::fprintf(stderr, "ProcessBench: %s is not a frame count\n", argv[i]);
+                return false;
+            }
+            playFrames = n;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!takePlayFrames(argc, argv)) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    testsupport::ScratchDir dir;
+    scratch = &dir;
+    benchmark::RegisterBenchmark("StartUp/ProcessFloor", StartUpProcessFloor)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/NoJava", StartUpNoJava)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/WithJava", StartUpWithJava)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hour/InProcess", HourInProcess)
+        ->UseManualTime()
+        ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Hour/Driver", HourDriver)
+        ->UseManualTime()
+        ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Steady/InProcess", SteadyInProcess)
+        ->UseManualTime()
+        ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Steady/Driver", SteadyDriver)
+        ->UseManualTime()
+        ->Iterations(1)
+        // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scratch = nullptr;
+    return 0;
+}

@@ -1,0 +1,298 @@
+// The cost of saving progress, on a store that holds a seasoned player's progress (19 stages
+// cleared three times, stage 20 open; about 580 keys), against a simple store that rewrites a
+// whole XML file of the same keys at every set and syncs it:
+//   StoreWrite/SettingsStore         one durable set of one value (the game's setter: write
+//                                    through to SQLite, flush);
+//   StoreWrite/XmlRewrite            baseline: the same set, rewriting and syncing the XML file;
+//   ClearBookkeeping/GameScene       the game scene's whole end of a run on a first clear of
+//                                    stage 20 (best score, clear count, next stage, next skin,
+//                                    play count, total score, reports, ending status, result
+//                                    layer): endGame(true, false);
+//   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one;
+//   ClearBookkeeping/XmlRewrite      baseline: the same keys set to the same values, one XML
+//                                    rewrite and sync per set.
+// Every iteration starts from the same saved progress.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "game/GameScene.h"
+#include "progress/PrivateUserDefault.h"
+#include "progress/StageManager.h"
+#include "support/GameWorld.h"
+#include "support/ScratchDir.h"
+#include "support/StoreFile.h"
+
+namespace {
+
+constexpr int kStages = 70;
+constexpr int kClearedStages = 19;
+constexpr int kClearsEach = 3;
+constexpr int kClearedStage = kClearedStages + 1;
+constexpr int kRunScore = 30;
+
+using benchsupport::readDatabase;
+using benchsupport::Rows;
+using benchsupport::writeDatabase;
+
+std::string key(const std::string& name) {
+    return PrivateUserDefault::getKeyName(name);
+}
+std::string key(const std::string& format, int stage) {
+    return PrivateUserDefault::getKeyName(format, stage);
+}
+
+// Every key of the game's progress for a player who has cleared stages 1 to 19 three times.
+Rows seasonedProgress() {
+    Rows rows;
+    for (int stage = 1; stage <= kStages; ++stage) {
+        const bool cleared = stage <= kClearedStages;
+        rows[key("StageUnlocked_%d", stage)] = stage <= kClearedStage ? "1" : "0";
+        rows[key("StageCleared_%d", stage)] = cleared ? "1" : "0";
+        rows[key("ScoreWithStage%d", stage)] = cleared ? "25" : "0";
+        rows[key("PlayCount_%d", stage)] = cleared ? "7" : "0";
+        rows[key("ClearCount_%d", stage)] = cleared ? std::to_string(kClearsEach) : "0";
+        rows[key("UnlockedSkin_%d", stage)] = cleared ? std::to_string(kClearsEach) : "0";
+        rows[key("CurrentSkin_%d", stage)] = cleared ? std::to_string(kClearsEach) : "0";
+        rows[key("ExistsNewSkin_%d", stage)] = "0";
+    }
+    rows[key("InitialLaunch")] = "1";
+    rows[key("LaunchCount")] = "40";
+    rows[key("Sound")] = "1";
+    rows[key("TotalScore")] = "2400";
+    rows[key("CurrentStage")] = std::to_string(kClearedStage);
+    rows[key("IsPauseBG")] = "0";
+    rows[key("TotalPlayCount")] = std::to_string(7 * kClearedStages);
+    rows[key("TotalClearCount")] = std::to_string(kClearsEach * kClearedStages);
+    rows[key("MaxUnlockedSkin")] = std::to_string(kClearsEach);
+    rows[key("TotalStages")] = std::to_string(kStages);
+    rows[key("IsReviewDone")] = "1";
+    rows[key("IsTutorialDone")] = "1";
+    return rows;
+}
+
+// The keys whose value differs between two readings, with the later value.
+std::vector<std::pair<std::string, std::string>> changes(const Rows& before, const Rows& after) {
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (const auto& [k, v] : after) {
+        auto it = before.find(k);
+        if (it == before.end() || it->second != v) changed.emplace_back(k, v);
+    }
+    return changed;
+}
+
+// A simple store: the whole document in memory, and at every set the whole file rewritten
+// and synced before the set returns.
+class XmlRewriteStore {
+  public:
+    XmlRewriteStore(const std::string& path, const Rows& rows) : path_(path) {
+        pugi::xml_node map = document_.append_child("map");
+        for (const auto& [k, v] : rows) {
+            pugi::xml_node entry = map.append_child("integer");
+            entry.append_attribute("key") = k.c_str();
+            entry.text() = v.c_str();
+        }
+    }
+    bool set(const std::string& k, const std::string& value) {
+        pugi::xml_node map = document_.child("map");
+        pugi::xml_node entry = map.find_child_by_attribute("integer", "key", k.c_str());
+        if (!entry) {
+            entry = map.append_child("integer");
+            entry.append_attribute("key") = k.c_str();
+        }
+        entry.text() = value.c_str();
+        std::ostringstream text;
+        document_.save(text);
+        const std::string bytes = text.str();
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ok = ::fsync(fd) == 0 && ok;
+        return ::close(fd) == 0 && ok;
+    }
+    size_t fileSize() const {
+        std::ostringstream text;
+        document_.save(text);
+        return text.str().size();
+    }
+
+  private:
+    std::string path_;
+    pugi::xml_document document_;
+};
+
+// The launched game over a store holding the seasoned progress.
+class SeasonedGame {
+  public:
+    SeasonedGame() {
+        rows_ = seasonedProgress();
+        engine::SettingsStore::setDataDir("");
+        ready_ = world_.isLaunched() && writeDatabase(storePath(), rows_);
+        // The store opens again, on the file just written.
+        engine::SettingsStore::setDataDir(world_.dataDir());
+        ready_ = ready_ && PrivateUserDefault::getTotalStages() == kStages;
+    }
+    bool isReady() const { return ready_; }
+    std::string storePath() const {
+        return world_.dataDir() + "/" + engine::SettingsStore::kFileName;
+    }
+    const Rows& rows() const { return rows_; }
+
+    // Puts back the values of the seasoned progress that a run changed.
+    void restore() {
+        for (const auto& change : changes(rows_, readDatabase(storePath())))
+            PrivateUserDefault::setValue(change.first, std::stoi(rows_.at(change.first)));
+    }
+
+    // A fresh game scene for stage 20, its run played to a score, about to end.
+    GameScene* runAboutToClear() {
+        engine::Director& director = engine::Director::getInstance();
+        engine::RefPtr<engine::Scene> scene =
+            GameScene::createScene(kClearedStage, GameScene::Start);
+        if (!scene) return nullptr;
+        director.replaceScene(scene.get());
+        director.stepFrame();
+        auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene);
+        if (game) game->addScore(kRunScore, 0);
+        return game;
+    }
+
+  private:
+    benchsupport::GameWorld world_;
+    Rows rows_;
+    bool ready_ = false;
+};
+
+SeasonedGame* game = nullptr;
+testsupport::ScratchDir* xmlDir = nullptr;
+
+void StoreWriteSettingsStore(benchmark::State& state) {
+    int value = 0;
+    for (auto _ : state) {
+        if (!PrivateUserDefault::setTotalScore(++value)) state.SkipWithError("the set failed");
+    }
+    game->restore();
+    state.counters["keys"] = static_cast<double>(game->rows().size());
+}
+
+void StoreWriteXmlRewrite(benchmark::State& state) {
+    XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows());
+    const std::string k = key("TotalScore");
+    int value = 0;
+    for (auto _ : state) {
+        if (!store.set(k, std::to_string(++value))) state.SkipWithError("the write failed");
+    }
+    state.counters["keys"] = static_cast<double>(game->rows().size());
+    state.counters["bytes"] = static_cast<double>(store.fileSize());
+}
+
+template <class End>
+void timeEnds(benchmark::State& state, End end) {
+    size_t written = 0;
+    for (auto _ : state) {
+        GameScene* run = game->runAboutToClear();
+        if (!run) {
+            state.SkipWithError("the game scene could not be built");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        end(*run);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        written = changes(game->rows(), readDatabase(game->storePath())).size();
+        game->restore();
+    }
+    state.counters["keys_written"] = static_cast<double>(written);
+}
+
+void ClearBookkeepingGameScene(benchmark::State& state) {
+    timeEnds(state, [](GameScene& run) { run.endGame(true, false); });
+}
+
+// The steps of endGame(true, false) and displayEndingLayer that save and report, in their order.
+void ClearBookkeepingSteps(benchmark::State& state) {
+    timeEnds(state, [](GameScene& run) {
+        const int stageId = run.getStageId();
+        if (run.getScore() > PrivateUserDefault::getBestScoreWithStage(stageId)) {
+            run.setIsBest(true);
+            PrivateUserDefault::setBestScoreWithStage(stageId, run.getScore());
+        }
+        run.setIsSuccess(true);
+        run.setStageCleared(stageId);
+        run.unlockNextStage(stageId);
+        run.unlockNextSkin();
+        run.reportScoreWithClearCount(run.getTotalClearsCount());
+        run.beforeDisplayEndingLayer();
+        benchmark::DoNotOptimize(run.checkEndingStatus());
+    });
+}
+
+void ClearBookkeepingXmlRewrite(benchmark::State& state) {
+    // The keys and values one clear writes, read from a real one.
+    GameScene* run = game->runAboutToClear();
+    if (!run) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    run->endGame(true, false);
+    const auto written = changes(game->rows(), readDatabase(game->storePath()));
+    game->restore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows());
+        state.ResumeTiming();
+        for (const auto& [k, v] : written) {
+            if (!store.set(k, v)) state.SkipWithError("the write failed");
+        }
+    }
+    state.counters["keys_written"] = static_cast<double>(written.size());
+}
+
+void registerAll() {
+    benchmark::RegisterBenchmark("StoreWrite/SettingsStore", StoreWriteSettingsStore)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StoreWrite/XmlRewrite", StoreWriteXmlRewrite)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ClearBookkeeping/GameScene", ClearBookkeepingGameScene)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClearBookkeeping/Steps", ClearBookkeepingSteps)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClearBookkeeping/XmlRewrite", ClearBookkeepingXmlRewrite)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    int status = 1;
+    {
+        SeasonedGame seasoned;
+        testsupport::ScratchDir xml;
+        if (seasoned.isReady()) {
+            game = &seasoned;
+            xmlDir = &xml;
+            registerAll();
+            benchmark::RunSpecifiedBenchmarks();
+            status = 0;
+        }
+        game = nullptr;
+        xmlDir = nullptr;
+    }
+    benchmark::Shutdown();
+    return status;
+}

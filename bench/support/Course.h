@@ -1,0 +1,232 @@
+// A run of one stage mechanic in a real game scene (game layer, input layer, heads-up display),
+// flown by a weaving bot through touches, for the frame and drawing benchmarks.
+//
+// The mechanic on the game layer is swapped, before the run starts, for its endless twin: the
+// same class with every death refused (gameEnd answers false), so the course runs on for as long
+// as a benchmark wants; every hit test still runs each frame. The record's target is out of
+// reach, so the run never clears. The twin reports to the game layer like the mechanic it
+// replaces.
+#pragma once
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/StageLayer.h"
+#include "game/StageMechanics.h"
+#include "progress/PrivateUserDefault.h"
+#include "progress/StageManager.h"
+
+namespace benchsupport {
+
+// Frames of steered play before anything is measured: the rope is at its steady length and the
+// obstacles of the densest score bands are alive.
+constexpr int kSteadyStateFrames = 10000;
+constexpr int kEndlessTarget = 1000000000;
+
+template <class Mechanic>
+class Endless : public Mechanic {
+  public:
+    bool gameEnd(bool) override {
+        ++refusedDeaths;
+        return false;
+    }
+    long refusedDeaths = 0;
+};
+
+using MechanicFactory = engine::RefPtr<StageLayer> (*)(StageDelegate*);
+
+template <class Mechanic>
+engine::RefPtr<StageLayer> makeEndless(StageDelegate* stageDelegate) {
+    return engine::makeRef<Endless<Mechanic>>(stageDelegate);
+}
+
+// The plain base: head, rope and scrolling, no obstacles.
+inline engine::RefPtr<StageLayer> makeBareStage(StageDelegate* stageDelegate) {
+    return engine::makeRef<Endless<StageLayer>>(stageDelegate);
+}
+
+// Steers towards a height that sweeps slowly up and down the middle of the screen, so the rope
+// bends both ways. The head gains or loses 0.1 point per frame per frame; the wanted speed
+// brings it to the target and lets it stop there.
+class WeavingBot {
+  public:
+    // Whether the finger should be down this frame.
+    bool wantsFinger(const StageLayer& stage) {
+        const float height = engine::Director::getInstance().getVisibleSize().height;
+        const int phase = frame_++ % kSweepFrames;
+        const int half = kSweepFrames / 2;
+        const float sweep = static_cast<float>(phase < half ? phase : kSweepFrames - phase) / half;
+        const float target = height * (kLow + (kHigh - kLow) * sweep);
+        const float gap = target - stage.getPlayer()->getPositionY();
+        const float wanted = std::clamp(gap * kGain, -kTopSpeed, kTopSpeed);
+        return stage.getSpeedY() < wanted;
+    }
+
+  private:
+    static constexpr int kSweepFrames = 480;
+    static constexpr float kLow = 0.3f;
+    static constexpr float kHigh = 0.7f;
+    static constexpr float kGain = 0.05f;
+    static constexpr float kTopSpeed = 4.f;
+    int frame_ = 0;
+};
+
+class Course {
+  public:
+    // The first stage of the table with this type, in a fresh game scene replacing the running
+    // scene, in the stage's chosen skin `skinId`; `make` builds the mechanic that plays it.
+    // Check isReady().
+    Course(int stageType, MechanicFactory make, int skinId = 0) {
+        engine::Director& director = engine::Director::getInstance();
+        // Every course of a type meets the same obstacles.
+        engine::seedRandom(kCourseSeed);
+        const StageData record = recordOfType(stageType);
+        PrivateUserDefault::setUnlockedSkin(record.id, skinId);
+        PrivateUserDefault::setCurrentSkin(record.id, skinId);
+        engine::RefPtr<GameScene> game =
+            GameScene::createWithRecord(record.id, record, GameScene::Start);
+        if (!game) return;
+        auto* gameLayer = game->getChildByTag<GameLayer>(GameScene::kTagGameLayer);
+        if (!gameLayer) return;
+        gameLayer->removeChildByTag(GameLayer::kStageTag, true);
+        engine::RefPtr<StageLayer> twin = make(gameLayer);
+        if (!twin) return;
+        gameLayer->addChild(twin.get(), GameLayer::kStageTag, GameLayer::kStageTag);
+        scene_ = engine::Scene::create();
+        scene_->addChild(game.get(), 0, GameScene::kTagInScene);
+        game_ = game.get();
+        stage_ = twin.get();
+        director.replaceScene(scene_.get());
+        director.stepFrame();
+
+        // The help layer waits for a touch; the run starts once it has faded.
+        const engine::Vec2 centre = screenCentre();
+        director.queueTouch(engine::TouchPhase::Began, 0, centre);
+        director.stepFrame();
+        director.queueTouch(engine::TouchPhase::Ended, 0, centre);
+        for (int frame = 0; frame < kStartLimitFrames && !isPlaying(); ++frame)
+            director.stepFrame();
+        if (!isPlaying()) {
+            stage_ = nullptr;
+            return;
+        }
+        for (int frame = 0; frame < kSteadyStateFrames; ++frame) engineFrame();
+    }
+    ~Course() {
+        // Back to an empty scene with no finger down, so the next course starts from the same
+        // engine (a finger left down would make the next course's first touch a repeat).
+        engine::Director& director = engine::Director::getInstance();
+        if (queuedDown_) director.queueTouch(engine::TouchPhase::Ended, kFinger, screenCentre());
+        engine::RefPtr<engine::Scene> empty = engine::Scene::create();
+        director.replaceScene(empty.get());
+        director.stepFrame();
+    }
+    Course(const Course&) = delete;
+    Course& operator=(const Course&) = delete;
+
+    bool isReady() const { return stage_ != nullptr; }
+    // Touches the bot has queued so far.
+    long getTouchCount() const { return touches_; }
+    StageLayer& stage() const { return *stage_; }
+    GameScene& game() const { return *game_; }
+
+    // The mechanic's own frame, the bot's finger going straight to it.
+    void logicFrame() {
+        const bool down = bot_.wantsFinger(*stage_);
+        if (down != fingerDown_) {
+            fingerDown_ = down;
+            if (down)
+                stage_->touchBegan(engine::Vec2());
+            else
+                stage_->touchEnded(engine::Vec2());
+        }
+        stage_->update(engine::Director::kFrameTime);
+    }
+
+    // A whole engine frame, the bot's finger going through the touch queue, the input layer
+    // and the game scene.
+    void engineFrame() {
+        engine::Director& director = engine::Director::getInstance();
+        const bool down = bot_.wantsFinger(*stage_);
+        if (down != fingerDown_) {
+            fingerDown_ = down;
+            director.queueTouch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                                kFinger, screenCentre());
+            queuedDown_ = down;
+            ++touches_;
+        }
+        director.stepFrame();
+    }
+
+    static StageData recordOfType(int stageType) {
+        StageManager* stages = StageManager::getInstance();
+        for (int id = 1; id <= kRecordSearchLimit; ++id) {
+            StageData record = stages->getStage(id);
+            if (record.stage != stageType) continue;
+            record.score = kEndlessTarget;
+            return record;
+        }
+        StageData record;
+        record.id = stageType;
+        record.stage = stageType;
+        record.score = kEndlessTarget;
+        return record;
+    }
+
+  private:
+    static constexpr int kStartLimitFrames = 600;
+    static constexpr uint64_t kCourseSeed = 1;
+    static constexpr int kRecordSearchLimit = 200;
+    static constexpr int kFinger = 7;
+
+    static engine::Vec2 screenCentre() {
+        const engine::Size size = engine::Director::getInstance().getVisibleSize();
+        return engine::Vec2(size.width / 2.f, size.height / 2.f);
+    }
+    bool isPlaying() const {
+        return game_->getIsGameStart() && !game_->getChildByTag(GameScene::kTagHelpLayer);
+    }
+
+    engine::RefPtr<engine::Scene> scene_;
+    GameScene* game_ = nullptr;
+    StageLayer* stage_ = nullptr;
+    WeavingBot bot_;
+    // The finger as the stage last heard of it, and as the engine's touch queue last had it.
+    bool fingerDown_ = false;
+    bool queuedDown_ = false;
+    long touches_ = 0;
+};
+
+struct MechanicEntry {
+    int stageType;
+    std::string className;
+    std::string description;
+    MechanicFactory make;
+};
+
+// Every mechanic of the game's table, by type, each made as its endless twin.
+inline std::vector<MechanicEntry> mechanicEntries() {
+    std::vector<MechanicEntry> entries;
+    forEachStageMechanic([&](int type, auto tag, const char* description) {
+        using Mechanic = typename decltype(tag)::type;
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(Mechanic).name(), nullptr, nullptr, &status);
+        entries.push_back({type, status == 0 && name ? name : typeid(Mechanic).name(), description,
+                           &makeEndless<Mechanic>});
+        std::free(name);
+    });
+    return entries;
+}
+
+}  // namespace benchsupport
