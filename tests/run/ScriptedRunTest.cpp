@@ -37,6 +37,7 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
+#include "support/HeadlessApp.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialScene.h"
 
@@ -224,29 +225,9 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
-    // What one run of the app leaves behind in the process is cleared before the next.
-    static void freshProcessState() {
-        engine::Director::getInstance().reset();
-        StageManager::destroyInstance();
-        AdInterstitialUtil::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAll();
-        JavaHost::reset();
-        JavaHost::setRecording(true);
-    }
-    // Runs the app headless on a fresh store; answers the runner's exit code.
+    static void freshProcessState() { testsupport::freshProcessState(); }
     int runApp(const std::string& store, const std::vector<std::string>& extra) {
-        freshProcessState();
-        std::vector<std::string> args = {
-            "twinestep", "--headless", "--data-dir",
-            store,       "--assets",   std::string(TWINESTEP_SOURCE_DIR) + "/assets",
-            "--seed",    "20261223",   "--start-time",
-            "1798761600"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        GameApp app;
-        return runDesktop(static_cast<int>(argv.size()), argv.data(), app);
+        return testsupport::runHeadlessApp(store, extra);
     }
     Progress progressIn(const std::string& store) {
         engine::SettingsStore::setDataDir(store);

@@ -35,6 +35,7 @@
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
+#include "support/HeadlessApp.h"
 #include "tutorial/TutorialEndingLayer.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialScene.h"
@@ -239,27 +240,9 @@ class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
-    // What one run of the app leaves behind in the process is cleared before the next.
-    static void freshProcessState() {
-        engine::Director::getInstance().reset();
-        StageManager::destroyInstance();
-        AdInterstitialUtil::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAll();
-        JavaHost::reset();
-        JavaHost::setRecording(true);
-        JavaHost::takeCalls();
-    }
+    static void freshProcessState() { testsupport::freshProcessState(); }
     int runApp(const std::string& store, const std::vector<std::string>& extra) {
-        freshProcessState();
-        std::vector<std::string> args = {"twinestep",    "--headless", "--data-dir", store,
-                                         "--assets",     kAssets,      "--seed",     "20261223",
-                                         "--start-time", "1798761600"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        GameApp app;
-        return runDesktop(static_cast<int>(argv.size()), argv.data(), app);
+        return testsupport::runHeadlessApp(store, extra);
     }
     bool tutorialDoneIn(const std::string& store) {
         engine::SettingsStore::setDataDir(store);
@@ -279,7 +262,6 @@ class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
         EXPECT_TRUE(outcome.stageSelectAfterwards) << "the play button's tutorial leads on there";
     }
 
-    const std::string kAssets = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
     std::string scratch;
 };
 
