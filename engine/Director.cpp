@@ -1,7 +1,6 @@
 #include "engine/Director.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -187,12 +186,9 @@ void Director::keepSpareTouches() {
 }
 
 void Director::drawFrame(RenderBackend& backend) {
-    static std::unique_ptr<DrawContext> context;
-    static RenderBackend* contextBackend = nullptr;
-    if (!context || contextBackend != &backend) {
-        context = std::make_unique<DrawContext>(backend);
-        contextBackend = &backend;
-    }
+    // One context for the process, so its scratch buffers are reused frame after frame.
+    static DrawContext context(backend);
+    context.setBackend(backend);
     backend.beginFrame(Color4B(0, 0, 0, 255));
     if (runningScene_) {
         float scale = view_ ? view_->getScale() : static_cast<float>(backend.getWidth()) / 320.f;
@@ -200,7 +196,7 @@ void Director::drawFrame(RenderBackend& backend) {
         root.a = scale;
         root.d = -scale;
         root.ty = static_cast<float>(backend.getHeight());
-        runningScene_->visit(*context, root, Color3B::white(), 255, false, false);
+        runningScene_->visit(context, root, Color3B::white(), 255, false, false);
     }
     backend.endFrame();
 }

@@ -15,7 +15,7 @@ void DrawContext::drawQuad(Texture* texture, const Affine& nodeToWorld, const Ve
         vertices_[i] = Vertex{p.x, p.y, color, uvs[i].x, uvs[i].y};
     }
     static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    backend_.drawTriangles(texture, vertices_.data(), 4, kQuadIndices, 6);
+    backend_->drawTriangles(texture, vertices_.data(), 4, kQuadIndices, 6);
     ++quadsDrawn;
 }
 
@@ -42,7 +42,7 @@ void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
-    backend_.drawTriangles(texture, vertices_.data(), count, indices_.data(),
+    backend_->drawTriangles(texture, vertices_.data(), count, indices_.data(),
                            static_cast<int>(indices_.size()));
     ++quadsDrawn;
 }
@@ -53,11 +53,11 @@ void DrawContext::pushClip(const Affine& nodeToWorld, const Rect& rect) {
     int y = static_cast<int>(std::floor(box.getMinY()));
     int right = static_cast<int>(std::ceil(box.getMaxX()));
     int bottom = static_cast<int>(std::ceil(box.getMaxY()));
-    backend_.pushClip(x, y, std::max(0, right - x), std::max(0, bottom - y));
+    backend_->pushClip(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
 void DrawContext::popClip() {
-    backend_.popClip();
+    backend_->popClip();
 }
 
 }  // namespace engine

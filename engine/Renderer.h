@@ -57,8 +57,10 @@ class NullRenderBackend : public RenderBackend {
 // What a visit of the scene graph draws into, with scratch buffers reused across frames.
 class DrawContext {
   public:
-    explicit DrawContext(RenderBackend& backend) : backend_(backend) {}
-    RenderBackend& backend() { return backend_; }
+    explicit DrawContext(RenderBackend& backend) : backend_(&backend) {}
+    RenderBackend& backend() { return *backend_; }
+    // Draws into another backend from now on, keeping the scratch buffers.
+    void setBackend(RenderBackend& backend) { backend_ = &backend; }
 
     // A quad from four corners in node space (bottom-left, bottom-right, top-right, top-left)
     // with their texture coordinates.
@@ -76,7 +78,7 @@ class DrawContext {
     long quadsDrawn = 0;
 
   private:
-    RenderBackend& backend_;
+    RenderBackend* backend_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };
