@@ -34,7 +34,6 @@ constexpr float kMessageHoldAlone = 1.6f;
 constexpr float kMessageHoldTarget = 1.0f;
 constexpr float kMessageGap = 0.05f;
 constexpr float kMessageHoldBest = 0.6f;
-constexpr int kWhiteMessageSkin = 8;
 
 constexpr int kBoardStage = 0;
 constexpr int kBoardClearCount = 1;
@@ -169,8 +168,10 @@ void GameScene::showMessage() {
     RefPtr<engine::Label> label = engine::Label::createWithTTF(
         targetText, kMainFont, kMessageFontSize, engine::TextHAlignment::Center);
     if (!label) return;
-    label->setColor(skinColorId == kWhiteMessageSkin ? engine::Color3B::white()
-                                                     : engine::Color3B::black());
+    // Black on a dark field would not be read (skin 8, the rainbow off the road, dark roads).
+    label->setColor(GameLayer::isDarkField(skinColorId, stageData.stage)
+                        ? engine::Color3B::white()
+                        : engine::Color3B::black());
     label->setPosition(screenCenter.x, 0.75f * screenSize.height);
     label->setOpacity(0);
     addChild(label.get(), kTagStartMessage, kTagStartMessage);

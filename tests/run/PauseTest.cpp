@@ -105,6 +105,10 @@ TEST_F(PauseTest, BackToTheGameResumesTheRun) {
     EXPECT_FALSE(PrivateUserDefault::getIsPauseInBG());
     EXPECT_TRUE(game()->getPauseMenu()->isEnabled());
     EXPECT_THAT(takeHostCalls(), ::testing::Contains("host: showIconAd(0)"));
+    // The game layer watches the background flag again.
+    PrivateUserDefault::setIsPauseInBG(true);
+    step();
+    EXPECT_NE(pauseLayer(), nullptr);
 }
 
 TEST_F(PauseTest, PausingTwiceOpensOnePauseLayer) {
