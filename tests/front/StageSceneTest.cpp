@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "FrontFixture.h"
+#include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/GameScene.h"
+#include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/LockLayer.h"
 #include "screens/StageScene.h"
@@ -162,6 +164,28 @@ TEST_F(StageSceneTest, ClearingTheLastStagesAddsABlockThatPopsIn) {
     open();
     EXPECT_TRUE(log.contains("total stage: 100 -> 140"));
 }
+
+class StageSceneAdvertTest : public StageSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StageSceneAdvertTest, AsksForTheInterstitialOnlyWhenBuiltForIt) {
+    // Long after the launch and any earlier interstitial, so the pacing would allow one.
+    const std::time_t launch = 2'100'000'000;
+    std::time_t now = launch;
+    engine::setWallClock([&now] { return now; });
+    AdInterstitialUtil::getInstance()->recordLaunchTime();
+    now += 1000;
+    hostCalls();
+    const bool withAdSplash = GetParam();
+    open(withAdSplash);
+    step(30);
+    EXPECT_EQ(countHostCalls("host: showAdSplash(1)"), withAdSplash ? 1 : 0);
+    engine::setWallClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, StageSceneAdvertTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAdvert" : "WithoutAdvert";
+                         });
 
 TEST_F(StageSceneTest, OpensScrolledToAFarDownHighestStage) {
     PrivateUserDefault::setStageUnlocked(1, true);

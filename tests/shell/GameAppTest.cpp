@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GameApp.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
+#include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
 
@@ -97,5 +99,62 @@ TEST_F(GameAppTest, LeavingPausesAndStopsTheLoopAndComingBackResumes) {
     EXPECT_TRUE(director.isAnimating());
     EXPECT_TRUE(PrivateUserDefault::getIsPauseInBG()) << "stays set until a run starts";
 }
+
+struct LaunchPacingCase {
+    int storedLaunches;  // before this launch
+    int launchWait;
+    int interval;
+};
+
+class LaunchPacingTest : public GameAppTest,
+                         public ::testing::WithParamInterface<LaunchPacingCase> {};
+
+TEST_P(LaunchPacingTest, ThePacingSeesThisLaunchCounted) {
+    const LaunchPacingCase& c = GetParam();
+    PrivateUserDefault::setLaunchCount(c.storedLaunches);
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance();
+    EXPECT_EQ(pacing->getLaunchWait(), c.launchWait);
+    EXPECT_EQ(pacing->getInterval(), c.interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, LaunchPacingTest,
+                         ::testing::Values(LaunchPacingCase{0, 30, 60}, LaunchPacingCase{8, 30, 60},
+                                           LaunchPacingCase{9, 0, 30}, LaunchPacingCase{10, 0, 30}),
+                         [](const ::testing::TestParamInfo<LaunchPacingCase>& info) {
+                             return "Launch" + std::to_string(info.param.storedLaunches + 1);
+                         });
+
+struct AwayCase {
+    int leaveAfter;  // seconds after the launch
+    int backAfter;
+    bool advert;
+};
+
+class BackFromAwayTest : public GameAppTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(BackFromAwayTest, ThreeMinutesAwayFromTheLeavingShowAnInterstitial) {
+    const AwayCase& c = GetParam();
+    constexpr std::time_t kLaunch = 1'900'000'000;
+    std::time_t now = kLaunch;
+    setWallClock([&now] { return now; });
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    now = kLaunch + c.leaveAfter;
+    app.applicationDidEnterBackground();
+    now = kLaunch + c.backAfter;
+    app.applicationWillEnterForeground();
+    const bool shown = AdInterstitialUtil::getInstance()->getLastTime() == now;
+    EXPECT_EQ(shown, c.advert);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stays, BackFromAwayTest,
+                         ::testing::Values(AwayCase{0, 179, false}, AwayCase{0, 180, true},
+                                           AwayCase{100, 279, false}, AwayCase{100, 280, true}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) {
+                             return "Left" + std::to_string(info.param.leaveAfter) + "Back" +
+                                    std::to_string(info.param.backAfter);
+                         });
 
 }  // namespace
