@@ -123,4 +123,20 @@ TEST(StageGridRules, InitialScrollShowsTheHighestUnlockedRow) {
     EXPECT_FLOAT_EQ(small.initialOffset(view, 8), small.contentHeight - view);
 }
 
+TEST(StageGridRules, InitialScrollWaitsUntilTheRowIsHalfAButtonOutOfView) {
+    const StageGridLayout layout(320.f, 70);
+    const int stage = 21;  // row 5
+    const float focus = layout.cell * (18 - 0.5f - 5);
+    struct Case {
+        float beyondHalfAButton;  // how far the row's centre lies below the view, past 25.5
+        bool scrolls;
+    };
+    for (Case c : {Case{-0.25f, false}, Case{0.25f, true}, Case{-20.f, false}, Case{20.f, true}}) {
+        SCOPED_TRACE(c.beyondHalfAButton);
+        const float top = focus + 25.5f + c.beyondHalfAButton;
+        const float view = layout.contentHeight - top;
+        EXPECT_FLOAT_EQ(layout.initialOffset(view, stage), c.scrolls ? focus - view * 0.5f : top);
+    }
+}
+
 }  // namespace
