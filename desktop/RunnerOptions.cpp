@@ -1,5 +1,6 @@
 #include "desktop/RunnerOptions.h"
 
+#include <cstdint>
 #include <set>
 #include <string_view>
 
@@ -35,6 +36,49 @@ bool parsePlatform(std::string_view text, engine::Platform& out) {
     return true;
 }
 
+enum class SettingKind { Boolean, Count, Integer };
+
+// The settings the desktop Java host reads at start-up.
+const std::pair<std::string_view, SettingKind> kHostSettings[] = {
+    {"video.available", SettingKind::Boolean}, {"video.length", SettingKind::Count},
+    {"video.watched", SettingKind::Boolean},   {"ranking.available", SettingKind::Boolean},
+    {"ranking.rank", SettingKind::Integer},    {"adrect.available", SettingKind::Boolean},
+    {"host.record", SettingKind::Boolean},
+};
+constexpr char kHostSettingPrefix[] = "twinestep.";
+
+// NAME=VALUE for one of the host's settings; answers an error text or "".
+std::string applyHostSetting(const std::string& text, RunnerOptions& o) {
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const SettingKind* kind = nullptr;
+    for (const auto& [known, settingKind] : kHostSettings)
+        if (known == name) kind = &settingKind;
+    if (equals == std::string::npos || !kind)
+        return "option --host-setting: \"" + text +
+               "\" is not NAME=VALUE with NAME one of video.available, video.length, "
+               "video.watched, ranking.available, ranking.rank, adrect.available, host.record";
+    const std::string value = text.substr(equals + 1);
+    uint64_t count = 0;
+    int64_t number = 0;
+    const bool good =
+        *kind == SettingKind::Boolean ? value == "true" || value == "false"
+        : *kind == SettingKind::Count
+            ? parseUnsigned(value, count) && count <= INT32_MAX
+            : parseSigned(value, number) && number >= INT32_MIN && number <= INT32_MAX;
+    if (!good) {
+        const char* expected = *kind == SettingKind::Boolean ? "true or false"
+                               : *kind == SettingKind::Count ? "a count (0 or more)"
+                                                             : "an integer";
+        return "option --host-setting: " + name + " \"" + value + "\" is not " + expected;
+    }
+    const std::string property = kHostSettingPrefix + name;
+    for (const auto& setting : o.hostSettings)
+        if (setting.first == property) return "option --host-setting: " + name + " given twice";
+    o.hostSettings.emplace_back(property, value);
+    return "";
+}
+
 // Applies one option with a value; answers an error text or "".
 std::string applyValue(std::string_view name, const std::string& value, RunnerOptions& o) {
     auto bad = [&](const char* expected) {
@@ -62,6 +106,8 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
         if (!parseSigned(value, time) || time < 0)
             return bad("seconds since the epoch (0 or more)");
         o.startTime = time;
+    } else if (name == "--host-setting") {
+        return applyHostSetting(value, o);
     } else if (name == "--frames") {
         uint64_t frames = 0;
         if (!parseUnsigned(value, frames)) return bad("a frame count (0 or more)");
@@ -71,9 +117,9 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
 }
 
 bool takesValue(std::string_view name) {
-    static const std::set<std::string_view> names = {"--window", "--platform", "--data-dir",
-                                                     "--assets", "--seed",     "--start-time",
-                                                     "--frames", "--script",   "--screenshot-dir"};
+    static const std::set<std::string_view> names = {
+        "--window",     "--platform", "--data-dir", "--assets",         "--seed",
+        "--start-time", "--frames",   "--script",   "--screenshot-dir", "--host-setting"};
     return names.count(name) > 0;
 }
 
@@ -101,7 +147,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             result.error = "unknown option \"" + argument + "\"";
             return result;
         }
-        if (!seen.insert(name).second) {
+        if (name != "--host-setting" && !seen.insert(name).second) {
             result.error = "option " + name + " given twice";
             return result;
         }
@@ -144,6 +190,10 @@ const char* runnerUsage() {
            "  --frames N                stop after N frames\n"
            "  --script FILE             replay script: lines \"@FRAME COMMAND ARGS\"\n"
            "  --screenshot-dir DIR      folder for screenshots with relative names\n"
+           "  --host-setting NAME=VALUE a start-up setting of the desktop Java host, once per\n"
+           "                            NAME: video.available, video.watched, ranking.available,\n"
+           "                            adrect.available, host.record (true or false),\n"
+           "                            video.length (pumps), ranking.rank (integer)\n"
            "  --help                    this text\n";
 }
 

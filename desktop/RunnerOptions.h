@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 
@@ -23,6 +25,9 @@ struct RunnerOptions {
     std::optional<uint64_t> frames;
     std::string scriptFile;
     std::string screenshotDir;
+    // Settings of the desktop Java host as system properties ("twinestep.NAME", value), in the
+    // order given; each NAME at most once.
+    std::vector<std::pair<std::string, std::string>> hostSettings;
     bool showHelp = false;
 };
 
@@ -33,7 +38,8 @@ struct RunnerOptionsResult {
 };
 
 // Reads argv[1..argc-1]. Every option takes its value as the next argument or after "=".
-// Unknown options, missing or malformed values and repeated options are errors.
+// Unknown options, missing or malformed values and repeated options are errors, except that
+// --host-setting may come once for each of the host's settings.
 RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
 
 // The option summary printed by --help and after a command-line error.

@@ -6,6 +6,7 @@
 #include "GameApp.h"
 #include "desktop/JavaHostWiring.h"
 #include "desktop/Runner.h"
+#include "desktop/RunnerOptions.h"
 
 int main(int argc, char** argv) {
     // --no-java is ours; every other option is the runner's.
@@ -18,7 +19,12 @@ int main(int argc, char** argv) {
         }
         args.push_back(argv[i]);
     }
-    if (withJava) desktop::connectJavaHost();
+    // The host's settings come from the command line; a bad one is the runner's to report.
+    desktop::JavaHostOptions host;
+    const desktop::RunnerOptionsResult parsed =
+        desktop::parseRunnerOptions(static_cast<int>(args.size()), args.data());
+    if (parsed.ok()) host.properties = parsed.options.hostSettings;
+    if (withJava) desktop::connectJavaHost(host);
     GameApp app;
     return runDesktop(static_cast<int>(args.size()), args.data(), app);
 }

@@ -54,6 +54,17 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.screenshotDir, "shots");
 }
 
+TEST(RunnerOptionsTest, HostSettingsBecomeTheHostsPropertiesInOrder) {
+    EXPECT_TRUE(parse({}).options.hostSettings.empty());
+    auto result = parse({"--host-setting", "adrect.available=true", "--frames", "3",
+                         "--host-setting=video.length=0", "--host-setting", "ranking.rank=-2"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(result.options.hostSettings, (Settings{{"twinestep.adrect.available", "true"},
+                                                     {"twinestep.video.length", "0"},
+                                                     {"twinestep.ranking.rank", "-2"}}));
+}
+
 TEST(RunnerOptionsTest, EachPlatformName) {
     const std::pair<const char*, engine::Platform> cases[] = {
         {"android", engine::Platform::Android},
@@ -89,6 +100,16 @@ TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAReason) {
         {{"--start-time", "soon"}, "seconds since the epoch"},
         {{"--script="}, "is not a path"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--host-setting", "adrect"}, "is not NAME=VALUE"},
+        {{"--host-setting", "adrect.shown=true"}, "is not NAME=VALUE"},
+        {{"--host-setting", "twinestep.adrect.available=true"}, "is not NAME=VALUE"},
+        {{"--host-setting", "adrect.available=yes"},
+         "adrect.available \"yes\" is not true or false"},
+        {{"--host-setting", "video.length=-1"}, "video.length \"-1\" is not a count"},
+        {{"--host-setting", "ranking.rank=first"}, "ranking.rank \"first\" is not an integer"},
+        {{"--host-setting", "ranking.rank=3000000000"}, "is not an integer"},
+        {{"--host-setting=video.watched=true", "--host-setting", "video.watched=false"},
+         "video.watched given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
