@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameIdentity.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float kPortraitDesignWidth = 320.f, kPortraitDesignHeight = 480.f;
 constexpr float kArtPixelsAlongHeightPortrait = 960.f, kArtPixelsAlongHeightLandscape = 640.f;
 
 const std::vector<std::string> kSearchPaths = {"data", "fonts", "images", "sounds"};
@@ -41,7 +41,7 @@ bool isRunUnderway(GameScene* game) {
 
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp() : engine::Application(gameIdentity()) {}
 GameApp::~GameApp() = default;
 
 engine::SurfaceAttributes GameApp::getSurfaceAttributes() const {
@@ -61,9 +61,9 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::View* view = director.getView();
     const engine::Size frame = view->getFrameSize();
     const bool portrait = frame.width < frame.height;
-    const engine::Size design = portrait
-                                    ? engine::Size(kPortraitDesignWidth, kPortraitDesignHeight)
-                                    : engine::Size(kPortraitDesignHeight, kPortraitDesignWidth);
+    const engine::Size& portraitDesign = gameIdentity().designSize;
+    const engine::Size design =
+        portrait ? portraitDesign : engine::Size(portraitDesign.height, portraitDesign.width);
     director.setContentScaleFactor(portrait ? kArtPixelsAlongHeightPortrait / design.height
                                             : kArtPixelsAlongHeightLandscape / design.height);
     view->setDesignResolutionSize(design.width, design.height,

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/AppIdentity.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxCorruptNames = 1000;
-constexpr char kFolderName[] = "twinestep";
 
 std::string dataDirOverride;
 bool instanceOpenAttempted = false;
@@ -158,8 +158,11 @@ SettingsStore& SettingsStore::getInstance() {
         instanceOpenAttempted = true;
         std::string dir = getDataDir();
         if (dir.empty()) {
-            log("SettingsStore: no data folder (no $TWINESTEP_DATA_DIR, $XDG_DATA_HOME or home); "
-                "settings are kept in memory only");
+            const std::string& variable = AppIdentity::current().dataDirVariable;
+            const std::string named = variable.empty() ? "" : "$" + variable + ", ";
+            log("SettingsStore: no data folder (no %s$XDG_DATA_HOME or home); "
+                "settings are kept in memory only",
+                named.c_str());
         } else {
             store.open(dir + "/" + kFileName);
         }
@@ -177,17 +180,22 @@ void SettingsStore::setDataDir(const std::string& dir) {
 
 std::string SettingsStore::getDataDir() {
     if (!dataDirOverride.empty()) return dataDirOverride;
-    std::string fromEnvironment = environment("TWINESTEP_DATA_DIR");
-    if (!fromEnvironment.empty()) return fromEnvironment;
+    const AppIdentity& app = AppIdentity::current();
+    if (!app.dataDirVariable.empty()) {
+        std::string fromEnvironment = environment(app.dataDirVariable.c_str());
+        if (!fromEnvironment.empty()) return fromEnvironment;
+    }
+    // Without the app's name there is no folder of its own to take.
+    if (app.name.empty()) return "";
     std::string xdg = environment("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + kFolderName;
+    if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + app.name;
     std::string home = environment("HOME");
     if (home.empty()) {
         if (const passwd* entry = ::getpwuid(::getuid()))
             if (entry->pw_dir) home = entry->pw_dir;
     }
     if (home.empty()) return "";
-    return home + "/.local/share/" + kFolderName;
+    return home + "/.local/share/" + app.name;
 }
 
 SettingsStore::~SettingsStore() {

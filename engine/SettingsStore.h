@@ -29,9 +29,9 @@ class SettingsStore {
     // The store of the running game. Opened on first use in the data folder (see setDataDir).
     static SettingsStore& getInstance();
 
-    // Where the database lives. Default: $TWINESTEP_DATA_DIR, else $XDG_DATA_HOME/twinestep,
-    // else ~/.local/share/twinestep; "" goes back to the default. Changing it closes the open
-    // store; the next use reopens.
+    // Where the database lives. Default, from the app's identity: the folder its data-dir
+    // variable names, else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME; "" goes back to the
+    // default. Changing it closes the open store; the next use reopens.
     static void setDataDir(const std::string& dir);
     static std::string getDataDir();
     static constexpr const char* kFileName = "settings.sqlite";
