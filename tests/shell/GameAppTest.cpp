@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "GameApp.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -34,6 +37,20 @@ TEST_F(GameAppTest, LaunchCountsEachLaunchAndKeepsStageOneUnlocked) {
         EXPECT_TRUE(PrivateUserDefault::getInitialLaunch());
         EXPECT_TRUE(PrivateUserDefault::getStageUnlocked(1));
         EXPECT_FALSE(PrivateUserDefault::getStageUnlocked(2));
+    }
+}
+
+// The stored count is the player's file: at the top of the range it stays there, below 0 it
+// counts on from 0.
+TEST_F(GameAppTest, TheLaunchCountSaturatesAndCountsOnFromZero) {
+    const std::pair<int, int> cases[] = {{INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX}, {-8, 1}};
+    for (const auto& [stored, counted] : cases) {
+        PrivateUserDefault::setLaunchCount(stored);
+        Director::getInstance().reset();
+        LogCapture capture(true);
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(PrivateUserDefault::getLaunchCount(), counted) << stored;
     }
 }
 
