@@ -34,7 +34,6 @@ class SavedRange {
     static int skin(int stored, const char* item, int stageId = 0);
     static int count(int stored, const char* item, int stageId = 0);
     static int score(int stored, const char* item, int stageId = 0);
-    static bool isStageId(int id) { return id >= kFirstStageId && id <= kLastStageId; }
 
     // counter + amount for a count or score in its range and amount >= 0, stopping at INT_MAX.
     static int saturatingAdd(int counter, int amount);
