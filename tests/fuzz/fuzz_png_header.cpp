@@ -19,15 +19,20 @@ uint32_t bigEndian32(const uint8_t* bytes) {
            uint32_t{bytes[3]};
 }
 
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/twinestep-fuzz-png-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+// The file the texture loader reads, removed when the fuzzer ends.
+struct ScratchFile {
+    std::string path = "/tmp/twinestep-fuzz-png-XXXXXX";
+    ScratchFile() {
+        const int fd = ::mkstemp(path.data());
         FUZZ_CHECK(fd >= 0);
         ::close(fd);
-        return pattern;
-    }();
-    return path;
+    }
+    ~ScratchFile() { ::unlink(path.c_str()); }
+};
+
+const std::string& scratchFile() {
+    static const ScratchFile file;
+    return file.path;
 }
 
 }  // namespace

@@ -188,6 +188,12 @@ struct Process {
         engine::seedRandom(1);
         engine::setWallClock([] { return static_cast<std::time_t>(1798761600); });
     }
+    // Runs after the store itself is gone (it is a static too), so only the files are removed.
+    ~Process() {
+        const std::string path = storeDir + "/" + engine::SettingsStore::kFileName;
+        for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+        ::rmdir(storeDir.c_str());
+    }
 };
 
 void step(int frames) {
