@@ -13,6 +13,7 @@
 #include "game/GameScene.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "progress/StageManager.h"
 #include "screens/TitleScene.h"
 
@@ -76,7 +77,8 @@ bool GameApp::applicationDidFinishLaunching() {
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
     if (!PrivateUserDefault::getInitialLaunch()) PrivateUserDefault::setInitialLaunch(true);
-    const int launchCount = PrivateUserDefault::getLaunchCount() + 1;
+    const int launchCount = SavedRange::saturatingAdd(
+        SavedRange::count(PrivateUserDefault::getLaunchCount(), "LaunchCount"), 1);
     engine::log("launch count : %d", launchCount);
     PrivateUserDefault::setLaunchCount(launchCount);
     PrivateUserDefault::setStageUnlocked(1, true);

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
+#include "support/AssetCopy.h"
 #include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 #include "support/StageBot.h"
@@ -341,16 +343,13 @@ std::string progressOf(const std::string& dir) {
     return summary;
 }
 
-// A copy of the game's assets (links) whose stage table holds stage 1 alone, its target out of
-// reach; empty when it cannot be made.
+// A copy of the game's assets whose stage table holds stage 1 alone, its target out of reach;
+// empty when it cannot be made.
 std::string endlessStage1Assets() {
     const std::string root = scratch->file("endless-assets");
-    const std::string real = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
     ::mkdir(root.c_str(), 0700);
-    for (const char* folder : {"fonts", "images", "sounds"})
-        if (::symlink((real + "/" + folder).c_str(), (root + "/" + folder).c_str()) != 0 &&
-            errno != EEXIST)
-            return "";
+    if (!std::filesystem::exists(root + "/images") && !testsupport::copyGameAssets(root, false))
+        return "";
     scratch->write(
         "endless-assets/data/stages.plist",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "desktop/NumberText.h"
+#include "desktop/QuotedPrefix.h"
 
 namespace desktop {
 namespace {
@@ -46,7 +47,7 @@ struct LineParser {
 
     bool coordinate(size_t index, float& out) {
         if (parseFinite(words[index], out)) return true;
-        error = "\"" + std::string(words[index]) + "\" is not a coordinate";
+        error = quotedPrefix(words[index]) + " is not a coordinate";
         return false;
     }
 
@@ -56,7 +57,7 @@ struct LineParser {
             out = static_cast<int>(id);
             return true;
         }
-        error = "\"" + std::string(words[index]) + "\" is not a finger id (0 or more)";
+        error = quotedPrefix(words[index]) + " is not a finger id (0 or more)";
         return false;
     }
 };
@@ -132,7 +133,7 @@ std::string parseCommand(const std::vector<std::string_view>& words, ScriptComma
         out.push_back(command);
         return "";
     }
-    return "unknown command \"" + std::string(name) + "\"";
+    return "unknown command " + quotedPrefix(name);
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ ScriptParseResult parseReplayScript(const std::string& text) {
         base.line = lineNumber;
         if (frameWord.size() < 2 || frameWord[0] != '@' ||
             !parseUnsigned(frameWord.substr(1), base.frame))
-            return fail("expected \"@FRAME COMMAND\", found \"" + std::string(frameWord) + "\"");
+            return fail("expected \"@FRAME COMMAND\", found " + quotedPrefix(frameWord));
         if (base.frame < previousFrame)
             return fail("frame " + std::to_string(base.frame) +
                         " comes before the previous line's frame " + std::to_string(previousFrame));

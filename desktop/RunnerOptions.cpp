@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "desktop/NumberText.h"
+#include "desktop/QuotedPrefix.h"
 
 namespace desktop {
 namespace {
@@ -82,7 +83,7 @@ std::string applyHostSetting(const std::string& text, RunnerOptions& o) {
 // Applies one option with a value; answers an error text or "".
 std::string applyValue(std::string_view name, const std::string& value, RunnerOptions& o) {
     auto bad = [&](const char* expected) {
-        return "option " + std::string(name) + ": \"" + value + "\" is not " + expected;
+        return "option " + std::string(name) + ": " + quotedPrefix(value) + " is not " + expected;
     };
     if (name == "--window") {
         if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
@@ -124,7 +125,8 @@ bool takesValue(std::string_view name) {
 }
 
 bool isFlag(std::string_view name) {
-    return name == "--headless" || name == "--keep-running-unfocused" || name == "--help";
+    return name == "--headless" || name == "--keep-running-unfocused" || name == "--no-java" ||
+           name == "--help";
 }
 
 }  // namespace
@@ -144,7 +146,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             inlineValue = true;
         }
         if (!takesValue(name) && !isFlag(name)) {
-            result.error = "unknown option \"" + argument + "\"";
+            result.error = "unknown option " + quotedPrefix(argument);
             return result;
         }
         if (name != "--host-setting" && !seen.insert(name).second) {
@@ -158,6 +160,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             }
             if (name == "--headless") result.options.headless = true;
             if (name == "--keep-running-unfocused") result.options.keepRunningUnfocused = true;
+            if (name == "--no-java") result.options.noJava = true;
             if (name == "--help") result.options.showHelp = true;
             continue;
         }
@@ -182,6 +185,8 @@ const char* runnerUsage() {
            "  --window WxH              window size in pixels (default 360x640)\n"
            "  --headless                no window and no audio device; frames as fast as possible\n"
            "  --keep-running-unfocused  keep playing when the window loses focus\n"
+           "  --no-java                 no Java host: calls to the Java side are logged and "
+           "dropped\n"
            "  --platform KIND           android (default), iphone, ipad or other\n"
            "  --data-dir DIR            folder of the saved settings (default: per-user folder)\n"
            "  --assets DIR              asset folder (default: the source tree's assets/)\n"

@@ -17,6 +17,8 @@ struct RunnerOptions {
     int windowHeight = 640;
     bool headless = false;
     bool keepRunningUnfocused = false;
+    // The game executable starts no Java host: calls to the Java side are logged and dropped.
+    bool noJava = false;
     engine::Platform platform = engine::Platform::Android;
     std::string dataDir;   // "" keeps the per-user data folder
     std::string assetDir;  // "" takes the compiled-in asset folder

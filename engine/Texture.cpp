@@ -5,12 +5,27 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 
 namespace engine {
 
 RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    const PngHeader header = readPngHeaderOfFile(fullPath);
+    if (!header.ok) {
+        log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), header.error);
+        return nullptr;
+    }
+    if (header.width > kMaxSide || header.height > kMaxSide ||
+        static_cast<uint64_t>(header.width) * header.height > kMaxPixels) {
+        log("Texture: image \"%s\" is %ux%u pixels, larger than %ux%u or %llu pixels; refused",
+            fullPath.c_str(), header.width, header.height, kMaxSide, kMaxSide,
+            static_cast<unsigned long long>(kMaxPixels));
+        return nullptr;
+    }
+    // Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    SDL_Surface* surface = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
     if (!surface) {
         log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
@@ -58,6 +73,12 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
     }
     for (auto& entry : textures_)
         if (entry.first == path) return entry.second;
+    // Full paths come from data files (a sheet's texture, a font's page); a link among them must
+    // not lead out of the assets either.
+    if (!FileUtils::getInstance().isInsideAssetRoot(path)) {
+        log("Texture: image %s is not inside the asset folder; refused", path.c_str());
+        return nullptr;
+    }
     RefPtr<Texture> texture = Texture::createFromFile(path);
     if (texture) textures_.emplace_back(path, texture);
     return texture;

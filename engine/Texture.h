@@ -17,7 +17,13 @@ class RenderBackend;
 
 class Texture : public Ref {
   public:
-    // Loads an image file (full path). Null, with a log line naming the file, when it fails.
+    // Images larger than any real sheet are refused before their pixels are decoded: a few bytes
+    // of a file can declare gigabytes of pixels.
+    static constexpr uint32_t kMaxSide = 8192;
+    static constexpr uint64_t kMaxPixels = 4096ull * 4096ull;  // 64 MB of RGBA
+
+    // Loads a PNG file (full path) whose header gives at most kMaxSide by kMaxSide and at most
+    // kMaxPixels pixels. Null, with a log line naming the file, when it fails.
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the surface (converted to RGBA32 when needed).
     static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
@@ -48,7 +54,8 @@ class Texture : public Ref {
 class TextureCache {
   public:
     static TextureCache& getInstance();
-    // `file` is looked up on the asset search paths unless it is already a full path.
+    // `file` is looked up on the asset search paths unless it is already a full path, which must
+    // lie inside the asset folder (links resolved).
     RefPtr<Texture> addImage(const std::string& file);
     // Forgets a cached image (frames and sprites that hold it keep it alive); an unknown name is
     // ignored.

@@ -16,6 +16,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"
@@ -74,7 +75,8 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
     stageData = record;
     engine::log("%d -> (%d,%d,%d)", stageId, stageData.id, stageData.stage, stageData.score);
 
-    bestScore = PrivateUserDefault::getBestScoreWithStage(stageId);
+    bestScore = SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
+                                  "ScoreWithStage%d", stageId);
     reviveCount = 0;
     skinColorId = PrivateUserDefault::getCurrentSkin(stageId);
     if (skinColorId < 0 || skinColorId >= kSkinCount) {
@@ -271,7 +273,8 @@ void GameScene::endGame(bool success, bool revivable) {
     setTouchEnables(false);
     if (engine::Label* label = scoreLabel()) label->setVisible(false);
 
-    if (score > PrivateUserDefault::getBestScoreWithStage(stageId)) {
+    if (score > SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
+                                  "ScoreWithStage%d", stageId)) {
         isBest = true;
         PrivateUserDefault::setBestScoreWithStage(stageId, score);
     }

@@ -65,6 +65,28 @@ TEST(RunnerOptionsTest, HostSettingsBecomeTheHostsPropertiesInOrder) {
                                                      {"twinestep.ranking.rank", "-2"}}));
 }
 
+TEST(RunnerOptionsTest, NoJavaIsAFlagListedInTheHelp) {
+    EXPECT_FALSE(parse({}).options.noJava);
+    auto result = parse({"--headless", "--no-java", "--frames", "1"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.noJava);
+    EXPECT_FALSE(parse({"--no-java=1"}).ok());
+    EXPECT_FALSE(parse({"--no-java", "--no-java"}).ok());
+    EXPECT_NE(std::string(desktop::runnerUsage()).find("  --no-java "), std::string::npos);
+}
+
+TEST(RunnerOptionsTest, AnErrorQuotesOnlyAShortPrefixOfAHugeArgument) {
+    const std::string huge(1u << 20, 'w');
+    const std::string unknown = "--" + huge;
+    const std::string window = "--window=" + huge;
+    for (const std::string& argument : {unknown, window}) {
+        auto result = parse({argument.c_str()});
+        ASSERT_FALSE(result.ok());
+        EXPECT_LT(result.error.size(), 160u) << result.error.substr(0, 160);
+        EXPECT_NE(result.error.find("www...\""), std::string::npos) << result.error.substr(0, 160);
+    }
+}
+
 TEST(RunnerOptionsTest, EachPlatformName) {
     const std::pair<const char*, engine::Platform> cases[] = {
         {"android", engine::Platform::Android},

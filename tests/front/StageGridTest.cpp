@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -93,6 +94,16 @@ TEST(StageGridRules, GrowthNeedsTheLastFortyOneStagesCleared) {
         return id != 69;
     });
     EXPECT_EQ(asked, 2) << "the look stops at the first stage not cleared";
+}
+
+TEST(StageGridRules, GrowthStopsAtTheStageLimit) {
+    constexpr int limit = SavedRange::kMaxTotalStages;
+    auto allCleared = [](int) { return true; };
+    const std::map<int, int> cases = {{limit - 41, 40}, {limit - 40, 40}, {limit - 39, 39},
+                                      {limit - 1, 1},   {limit, 0},       {limit + 1, 0},
+                                      {INT_MAX, 0}};
+    for (const auto& [total, added] : cases)
+        EXPECT_EQ(stagesToAdd(total, allCleared), added) << "total " << total;
 }
 
 TEST(StageGridRules, GridPlacesFourColumnsFromTheTop) {

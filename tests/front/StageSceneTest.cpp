@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/GameScene.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "screens/LockLayer.h"
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
@@ -186,6 +188,48 @@ INSTANTIATE_TEST_SUITE_P(Entries, StageSceneAdvertTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithAdvert" : "WithoutAdvert";
                          });
+
+// A stored total sizes the grid only within its range: a huge one would take all memory (or
+// minutes) to build, one below 70 still offers the first list.
+TEST_F(StageSceneTest, AStoredTotalOutsideItsRangeIsClampedAndLoggedOnce) {
+    struct Case {
+        int stored, shown;
+    };
+    const Case cases[] = {{INT_MAX, SavedRange::kMaxTotalStages},
+                          {50000000, SavedRange::kMaxTotalStages},
+                          {SavedRange::kMaxTotalStages, SavedRange::kMaxTotalStages},
+                          {-5, 70},
+                          {INT_MIN, 70}};
+    for (const Case& c : cases) {
+        SavedRange::forgetLoggedItems();
+        PrivateUserDefault::setTotalStages(c.stored);
+        engine::LogCapture log(true);
+        StageScene* stages = open();
+        ASSERT_NE(stages, nullptr) << c.stored;
+        EXPECT_NE(stages->getStageButton(c.shown), nullptr) << c.stored;
+        EXPECT_EQ(stages->getStageButton(c.shown + 1), nullptr) << c.stored;
+        EXPECT_EQ(stages->getNewStagesCount(), 0) << c.stored;
+        EXPECT_EQ(PrivateUserDefault::getTotalStages(), c.stored) << "nothing is written back";
+        const bool outside = c.stored != c.shown;
+        EXPECT_EQ(log.count("saved TotalStages is " + std::to_string(c.stored)), outside ? 1 : 0)
+            << c.stored;
+    }
+}
+
+TEST_F(StageSceneTest, StoredCountsAndSkinsOutsideTheirRangeDrawAsTheirNearestEnd) {
+    clear(1, INT_MAX, INT_MAX);
+    clear(2, -7, -3);
+    StageScene* stages = open();
+    ASSERT_NE(stages, nullptr);
+    const std::vector<engine::Label*> huge = labels(stages->getStageButton(1));
+    ASSERT_EQ(huge.size(), 2u);
+    EXPECT_EQ(huge[1]->getString(), "100+");
+    EXPECT_EQ(pressedImage(stages->getStageButton(1))->getColor(), Color3B(153, 0, 0))
+        << "the rainbow skin";
+    const std::vector<engine::Label*> negative = labels(stages->getStageButton(2));
+    ASSERT_EQ(negative.size(), 2u);
+    EXPECT_EQ(negative[1]->getString(), "0/10");
+}
 
 TEST_F(StageSceneTest, OpensScrolledToAFarDownHighestStage) {
     PrivateUserDefault::setStageUnlocked(1, true);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "GameApp.h"
 #include "engine/AppIdentity.h"
@@ -83,6 +85,20 @@ TEST_F(GameAppTest, TheGameTellsTheEngineItsDataFolderAndDesignSizeWhenBuilt) {
         EXPECT_EQ(SettingsStore::getDataDir(), "/xdg/twinestep");
     }
     SettingsStore::setDataDir(dataDir.path());
+}
+
+// The stored count is the player's file: at the top of the range it stays there, below 0 it
+// counts on from 0.
+TEST_F(GameAppTest, TheLaunchCountSaturatesAndCountsOnFromZero) {
+    const std::pair<int, int> cases[] = {{INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX}, {-8, 1}};
+    for (const auto& [stored, counted] : cases) {
+        PrivateUserDefault::setLaunchCount(stored);
+        Director::getInstance().reset();
+        LogCapture capture(true);
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(PrivateUserDefault::getLaunchCount(), counted) << stored;
+    }
 }
 
 TEST_F(GameAppTest, LaunchSetsTheSurfaceResolutionPathsSoundsAndSheets) {
