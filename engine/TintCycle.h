@@ -4,6 +4,7 @@
 // and one flat step per frame instead of three levels of actions.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Action.h"
@@ -13,6 +14,9 @@ namespace engine {
 
 class TintCycle : public Action {
   public:
+    using Palette = std::shared_ptr<const std::vector<Color3B>>;
+    // Many cycles may share one palette, so that the colours of all sit in one place in memory.
+    static RefPtr<TintCycle> create(float stepDuration, Palette colors);
     static RefPtr<TintCycle> create(float stepDuration, std::vector<Color3B> colors);
 
     void startWithTarget(Node* target) override;
@@ -21,11 +25,11 @@ class TintCycle : public Action {
     bool isDone() const override { return false; }
 
   private:
-    TintCycle(float stepDuration, std::vector<Color3B> colors);
+    TintCycle(float stepDuration, Palette colors);
     void paint(float progress);
 
     float step_;
-    std::vector<Color3B> colors_;
+    Palette colors_;
     // The colour tinted towards, the node's colour when that step began, and the step's time.
     size_t index_ = 0;
     bool stepStarted_ = false;

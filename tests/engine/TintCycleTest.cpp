@@ -67,6 +67,31 @@ TEST_F(TintCycleTest, ColoursEachStepAsTheSequenceOfTintsWould) {
     }
 }
 
+TEST_F(TintCycleTest, RoundsHalfwayChannelsAsTheTintDoes) {
+    // Quarters and halves of the way between any two channel values, halves rounding away from
+    // zero.
+    const uint8_t ends[] = {0, 1, 2, 3, 127, 128, 129, 254, 255};
+    for (int start = 0; start <= 255; ++start) {
+        for (uint8_t end : ends) {
+            const Color3B from(static_cast<uint8_t>(start), 0, 255);
+            const std::vector<Color3B> colors = {Color3B(end, 255, 0), Color3B(0, 0, 0)};
+            RefPtr<Node> expected = Node::create(), actual = Node::create();
+            expected->setColor(from);
+            actual->setColor(from);
+            RefPtr<engine::Action> reference = composite(1.f, colors);
+            RefPtr<engine::Action> cycle = engine::TintCycle::create(1.f, colors);
+            reference->startWithTarget(expected.get());
+            cycle->startWithTarget(actual.get());
+            for (int quarter = 0; quarter < 3; ++quarter) {
+                reference->advance(0.25f);
+                cycle->advance(0.25f);
+                ASSERT_EQ(actual->getColor(), expected->getColor())
+                    << start << " to " << int(end) << ", quarter " << quarter + 1;
+            }
+        }
+    }
+}
+
 TEST_F(TintCycleTest, RunOnNodesItMatchesTheSequenceThroughPausesAndRestarts) {
     RefPtr<Node> expected = Node::create(), actual = Node::create();
     for (Node* node : {expected.get(), actual.get()}) {
@@ -95,7 +120,7 @@ TEST_F(TintCycleTest, RunOnNodesItMatchesTheSequenceThroughPausesAndRestarts) {
 TEST_F(TintCycleTest, StoppedItLeavesTheColourAndAnEmptyListChangesNothing) {
     RefPtr<Node> node = Node::create();
     node->setColor(Color3B(1, 2, 3));
-    RefPtr<engine::Action> none = engine::TintCycle::create(0.1f, {});
+    RefPtr<engine::Action> none = engine::TintCycle::create(0.1f, std::vector<Color3B>{});
     none->startWithTarget(node.get());
     EXPECT_LT(none->advance(0.5f), 0.f);
     EXPECT_EQ(node->getColor(), Color3B(1, 2, 3));
