@@ -135,7 +135,11 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
         return kExitFailure;
     }
     installAudio(options);
-    engine::FileUtils::getInstance().setAssetRoot(assetDir);
+    // Full paths from here on: a sheet names its texture by a path the texture cache takes as
+    // full only when it starts at the root.
+    std::error_code absoluteError;
+    const std::filesystem::path assetRoot = std::filesystem::absolute(assetDir, absoluteError);
+    engine::FileUtils::getInstance().setAssetRoot(absoluteError ? assetDir : assetRoot.string());
     if (!options.dataDir.empty()) engine::SettingsStore::setDataDir(options.dataDir);
     if (options.seed) engine::seedRandom(*options.seed);
     engine::Director::getInstance().setPlatform(options.platform);
