@@ -89,7 +89,10 @@ bool DesktopSession::tick() {
     if (quit_ || reachedFrameLimit()) return false;
     // Headless without a frame limit, the run ends once the script has run to its end.
     if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
-    if (director().isAnimating()) director().stepFrame();
+    if (director().isAnimating())
+        director().stepFrame();
+    else
+        engine::flushLog();  // no frame to flush the lines of a stopped loop
     ++ticks_;
     return true;
 }
