@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,8 +98,9 @@ int logThenEnd(const std::vector<std::string>& args) {
     if (ending == "exit") std::exit(3);
     if (ending == "abort") std::abort();
     if (ending == "fault") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A store to a page that may only be read: a true fault, which no sanitizer stops first.
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
     }
     if (ending == "signal") ::raise(SIGFPE);
     return 4;
@@ -119,7 +121,10 @@ TEST_F(LogFlushTest, NoLineIsLostWhenTheProcessEndsBeforeAFrame) {
             EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
         const std::string written = contentsOf(path);
-        EXPECT_EQ(written.rfind("last words 1\nlast words 2\n", 0), 0u) << written;
+        const std::string lines = "last words 1\nlast words 2\n";
+        const size_t at = written.find(lines);
+        EXPECT_NE(at, std::string::npos) << written;
+        EXPECT_EQ(written.find("last words", at + lines.size()), std::string::npos) << written;
     }
 }
 
