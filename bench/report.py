@@ -50,7 +50,7 @@ def time_text(value_ns):
 
 
 def number(value, unit=""):
-    text = "%.3g" % value if abs(value) < 1e5 else "{:,.0f}".format(value)
+    text = "%.3g" % value if abs(value) < 1e3 else "{:,.0f}".format(value)
     return text + (" " + unit if unit else "")
 
 
