@@ -23,11 +23,12 @@ engine::Director& director() {
 }  // namespace
 
 DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
-                               DesktopDisplay& display, std::vector<ScriptCommand> script)
+                               DesktopDisplay& display, std::unique_ptr<std::istream> script)
     : options_(options),
       app_(app),
       display_(display),
-      script_(std::move(script)),
+      scriptStream_(std::move(script)),
+      script_(scriptStream_ ? std::make_unique<ReplayScriptReader>(*scriptStream_) : nullptr),
       activity_(options.keepRunningUnfocused) {
     if (options_.startTime) {
         const std::time_t start = static_cast<std::time_t>(*options_.startTime);
@@ -73,14 +74,25 @@ bool DesktopSession::reachedFrameLimit() const {
 
 bool DesktopSession::tick() {
     runFrameHook();
-    while (!quit_ && nextCommand_ < script_.size() && script_[nextCommand_].frame <= ticks_) {
-        if (!runCommand(script_[nextCommand_])) fail();
-        ++nextCommand_;
+    while (!quit_ && script_) {
+        const ScriptCommand* command = script_->peek();
+        if (!command || command->frame > ticks_) break;
+        if (!runCommand(*command)) fail();
+        script_->pop();
+    }
+    if (script_ && !script_->ok() && !failed_) {
+        // Checked before the run, so the file changed under it.
+        engine::log("runner: script \"%s\", %s", options_.scriptFile.c_str(),
+                    script_->getError().c_str());
+        fail();
     }
     if (quit_ || reachedFrameLimit()) return false;
     // Headless without a frame limit, the run ends once the script has run to its end.
     if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
-    if (director().isAnimating()) director().stepFrame();
+    if (director().isAnimating())
+        director().stepFrame();
+    else
+        engine::flushLog();  // no frame to flush the lines of a stopped loop
     ++ticks_;
     return true;
 }

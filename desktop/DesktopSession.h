@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace desktop {
 class DesktopSession {
   public:
     DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
-                   std::vector<ScriptCommand> script);
+                   std::unique_ptr<std::istream> script);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -44,7 +45,7 @@ class DesktopSession {
     // Runs the commands due now and steps one frame; false when the run is over.
     bool tick();
     bool runCommand(const ScriptCommand& command);
-    bool scriptFinished() const { return nextCommand_ >= script_.size(); }
+    bool scriptFinished() { return !script_ || !script_->peek(); }
     bool reachedFrameLimit() const;
 
     void handleEvent(const SDL_Event& event);
@@ -58,8 +59,9 @@ class DesktopSession {
     const RunnerOptions& options_;
     engine::Application& app_;
     DesktopDisplay& display_;
-    std::vector<ScriptCommand> script_;
-    size_t nextCommand_ = 0;
+    // The script, read as the run goes; null without one.
+    std::unique_ptr<std::istream> scriptStream_;
+    std::unique_ptr<ReplayScriptReader> script_;
     std::unique_ptr<SdlRenderBackend> backend_;
     TouchInput touches_;
     WindowActivity activity_;

@@ -84,6 +84,12 @@ void Director::setNextScene() {
 }
 
 void Director::stepFrame() {
+    runFrame();
+    // The frame's log lines go out together, one write a frame.
+    flushLog();
+}
+
+void Director::runFrame() {
     if (!animating_) {
         queue_.clear();
         return;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -79,9 +80,65 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
         log("Texture: image %s is not inside the asset folder; refused", path.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture = Texture::createFromFile(path);
+    RefPtr<Texture> texture = takeKeptPixels(path);
+    if (!texture) {
+        texture = Texture::createFromFile(path);
+        ++decodes_;
+    }
     if (texture) textures_.emplace_back(path, texture);
     return texture;
+}
+
+bool TextureCache::stampOf(const std::string& path, FileStamp& out) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return false;
+    out.size = static_cast<long long>(info.st_size);
+    out.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                     static_cast<long long>(info.st_mtim.tv_nsec);
+    return true;
+}
+
+void TextureCache::keepPixels(const std::string& path, const Texture& texture) {
+    SDL_Surface* surface = texture.getSurface();
+    FileStamp stamp;
+    if (!surface || !stampOf(path, stamp)) return;
+    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    if (bytes > kMaxKeptPixelBytes) return;
+    for (size_t i = kept_.size(); i-- > 0;)
+        if (kept_[i].path == path) dropKept(i);
+    // Shared with the texture, which may live on in sprites: nothing writes a file's pixels.
+    ++surface->refcount;
+    kept_.push_back(KeptPixels{path, stamp, surface, bytes});
+    keptBytes_ += bytes;
+    while (keptBytes_ > kMaxKeptPixelBytes) dropKept(0);
+}
+
+RefPtr<Texture> TextureCache::takeKeptPixels(const std::string& path) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].path != path) continue;
+        FileStamp now;
+        if (!stampOf(path, now) || !(now == kept_[i].stamp)) {
+            dropKept(i);
+            return nullptr;
+        }
+        SDL_Surface* surface = kept_[i].surface;
+        keptBytes_ -= kept_[i].bytes;
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+        // The new texture takes over the kept reference.
+        RefPtr<Texture> texture(new Texture());
+        texture->surface_ = surface;
+        texture->width_ = surface->w;
+        texture->height_ = surface->h;
+        texture->path_ = path;
+        return texture;
+    }
+    return nullptr;
+}
+
+void TextureCache::dropKept(size_t index) {
+    SDL_FreeSurface(kept_[index].surface);
+    keptBytes_ -= kept_[index].bytes;
+    kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
@@ -91,6 +148,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     if (path.empty()) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->first == path) {
+            keepPixels(path, *it->second);
             textures_.erase(it);
             return;
         }
@@ -99,6 +157,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 
 void TextureCache::removeAll() {
     textures_.clear();
+    while (!kept_.empty()) dropKept(kept_.size() - 1);
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ class Texture : public Ref {
     uint32_t backendVersion = 0;
 
   private:
+    friend class TextureCache;
     Texture() = default;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
@@ -51,8 +52,14 @@ class Texture : public Ref {
 };
 
 // Textures loaded from files, shared by path.
+//
+// The decoded pixels of a texture the cache forgets are kept (up to kMaxKeptPixelBytes, the
+// oldest going first), so an image that is dropped and loaded again, as a screen's sheet is each
+// time the screen comes back, is not decoded again while its file is unchanged.
 class TextureCache {
   public:
+    static constexpr size_t kMaxKeptPixelBytes = 32u << 20;
+
     static TextureCache& getInstance();
     // `file` is looked up on the asset search paths unless it is already a full path, which must
     // lie inside the asset folder (links resolved).
@@ -60,10 +67,37 @@ class TextureCache {
     // Forgets a cached image (frames and sprites that hold it keep it alive); an unknown name is
     // ignored.
     void removeTextureForKey(const std::string& file);
+    // Forgets every image, kept pixels too.
     void removeAll();
 
+    // Images decoded from their files so far, and the bytes of pixels kept for forgotten ones.
+    long getDecodeCount() const { return decodes_; }
+    size_t getKeptPixelBytes() const { return keptBytes_; }
+
   private:
+    // What tells a changed file: its size and modification time.
+    struct FileStamp {
+        long long size = -1;
+        long long modifiedNs = -1;
+        bool operator==(const FileStamp& o) const {
+            return size == o.size && modifiedNs == o.modifiedNs;
+        }
+    };
+    struct KeptPixels {
+        std::string path;
+        FileStamp stamp;
+        SDL_Surface* surface;  // one reference of its own
+        size_t bytes;
+    };
+    static bool stampOf(const std::string& path, FileStamp& out);
+    void keepPixels(const std::string& path, const Texture& texture);
+    RefPtr<Texture> takeKeptPixels(const std::string& path);
+    void dropKept(size_t index);
+
     std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
+    std::vector<KeptPixels> kept_;  // oldest first
+    size_t keptBytes_ = 0;
+    long decodes_ = 0;
 };
 
 }  // namespace engine
