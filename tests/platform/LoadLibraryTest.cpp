@@ -54,19 +54,20 @@ TEST(LoadLibrary, PlainJvmLinksEveryHostNativeByItsJniName) {
                                     "' -cp '" + classPath + "' twinestep.test.LoadLibraryProbe");
     ASSERT_EQ(probe.exitCode, 0) << probe.output;
     EXPECT_NE(probe.output.find("probe: every native ran"), std::string::npos) << probe.output;
-    size_t from = probe.output.find("probe: loaded");
-    ASSERT_NE(from, std::string::npos) << probe.output;
+    const size_t loaded = probe.output.find("probe: loaded");
+    ASSERT_NE(loaded, std::string::npos) << probe.output;
+    // The JVM links in call order; the natives' own log lines are buffered by the engine, so
+    // they only have to come after the load.
+    size_t from = loaded;
     for (const HostNative& native : kHostNatives) {
         const std::string linked =
             std::string("[Dynamic-linking native method ") + native.javaName + " ... JNI]";
         const size_t at = probe.output.find(linked, from);
         EXPECT_NE(at, std::string::npos) << "not linked by name: " << native.javaName << "\n"
                                          << probe.output;
-        if (at == std::string::npos) continue;
-        // The native itself ran, after it was linked and before the next one.
-        const size_t ran = probe.output.find(std::string("\n") + native.logLine + "\n", at);
+        if (at != std::string::npos) from = at;
+        const size_t ran = probe.output.find(std::string("\n") + native.logLine + "\n", loaded);
         EXPECT_NE(ran, std::string::npos) << native.logLine << "\n" << probe.output;
-        if (ran != std::string::npos) from = ran;
     }
     // The JDK registers its own natives; none of the host's may come that way.
     EXPECT_EQ(probe.output.find("Registering JNI native method jp.kirune."), std::string::npos)
