@@ -477,6 +477,7 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
                            &upsert_, nullptr) != SQLITE_OK)
         return failed("prepare");
     if (!existed) syncDirectory(directory);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return true;
 }
 
