@@ -64,9 +64,10 @@ const std::string& plainKey() {
     return key;
 }
 
-// Every change is flushed at once; both steps must succeed for the value to be on disk.
+// Every change is flushed at once; both steps must succeed for the value to be on disk. A set
+// that failed is not retried by the flush straight after: on a busy store that would wait twice.
 bool flushed(bool written) {
-    return store().flush() && written;
+    return written && store().flush();
 }
 
 }  // namespace
