@@ -319,13 +319,15 @@ bool SettingsStore::takeWriteLock() {
     const std::string lockPath = path_ + ".lock";
     const int fd = ::open(lockPath.c_str(),
                           O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lockProblem_ = "its lock file " + lockPath +
+                       " cannot be made: " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) ::close(fd);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockProblem_ = "another game is using it";
         ::close(fd);
         if (!toldOtherWriter_) {
             toldOtherWriter_ = true;
@@ -767,7 +769,7 @@ bool SettingsStore::writePending(const std::string& what) {
         if (!connect(kBusyTimeoutMs)) return report("the store cannot be opened");
     }
     if (!isWriter()) {
-        if (!takeWriteLock()) return report("another game is using it");
+        if (!takeWriteLock()) return report(lockProblem_);
         // The other game may have written since this store read the file.
         std::string corruption;
         if (!loadValues(db_, corruption)) return report(sqlite3_errmsg(db_));

@@ -142,6 +142,7 @@ class SettingsStore {
     Values lastRead_;
     MergeRules rules_;
     int batchDepth_ = 0;
+    std::string lockProblem_;  // why the write lock could not be taken
     bool toldNotRegular_ = false;
     bool toldOtherWriter_ = false;
 };

@@ -292,6 +292,20 @@ TEST_F(SettingsStoreRecoveryTest, ASecondGameWaitsForTheFirstAndBothCount) {
     EXPECT_EQ(onDisk("sound"), 0);
 }
 
+TEST_F(SettingsStoreRecoveryTest, AStoreWhoseLockFileCannotBeMadeIsReadAndNotWritten) {
+    writeClosedStore({{"count.launch", 4}});
+    ASSERT_EQ(std::remove((path() + ".lock").c_str()), 0);
+    ASSERT_EQ(::mkdir((path() + ".lock").c_str(), 0700), 0);
+    SettingsStore store;
+    EXPECT_TRUE(store.open(path()));
+    EXPECT_FALSE(store.isWriter());
+    EXPECT_EQ(store.getInt("count.launch", 0), 4);
+    EXPECT_FALSE(store.setInt("count.launch", 5));
+    EXPECT_TRUE(capture_.contains("its lock file " + path() + ".lock cannot be made"));
+    EXPECT_FALSE(capture_.contains("another game"));
+    EXPECT_EQ(onDisk("count.launch"), 4);
+}
+
 // Child: opens the store at args[0] and sets a value; exits 0 when it ran in memory with the
 // refusal logged.
 int openNonRegular(const std::vector<std::string>& args) {
