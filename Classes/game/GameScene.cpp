@@ -273,6 +273,8 @@ void GameScene::endGame(bool success, bool revivable) {
     setTouchEnables(false);
     if (engine::Label* label = scoreLabel()) label->setVisible(false);
 
+    // The run's bookkeeping lands on disk all together, so a kill never leaves half of it.
+    PrivateUserDefault::WriteBatch bookkeeping;
     if (score > SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
                                   "ScoreWithStage%d", stageId)) {
         isBest = true;
@@ -347,8 +349,12 @@ void GameScene::displayEndingLayer() {
         return;
     }
     isResultShown = true;
-    beforeDisplayEndingLayer();
-    const int endingStatus = checkEndingStatus();
+    int endingStatus = 0;
+    {
+        PrivateUserDefault::WriteBatch bookkeeping;
+        beforeDisplayEndingLayer();
+        endingStatus = checkEndingStatus();
+    }
     RefPtr<EndingLayer> ending =
         EndingLayer::create(stageId, score, isSuccess, isNewSkin, endingStatus);
     if (!ending) {
