@@ -78,6 +78,8 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
     // not lead out of the assets either.
     if (!FileUtils::getInstance().isInsideAssetRoot(path)) {
         log("Texture: image %s is not inside the asset folder; refused", path.c_str());
+        for (size_t i = 0; i < kept_.size(); ++i)
+            if (kept_[i].path == path) dropKept(i--);
         return nullptr;
     }
     RefPtr<Texture> texture = takeKeptPixels(path);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Texture.h"
 #include "support/ScratchDir.h"
 
@@ -36,10 +37,19 @@ uint8_t firstRed(const Texture& texture) {
 
 class TextureCacheTest : public ::testing::Test {
   protected:
-    void SetUp() override { cache.removeAll(); }
-    void TearDown() override { cache.removeAll(); }
+    // Images are only read from inside the asset folder.
+    void SetUp() override {
+        cache.removeAll();
+        savedRoot = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(dir.path());
+    }
+    void TearDown() override {
+        cache.removeAll();
+        engine::FileUtils::getInstance().setAssetRoot(savedRoot);
+    }
     TextureCache& cache = TextureCache::getInstance();
     testsupport::ScratchDir dir;
+    std::string savedRoot;
 };
 
 TEST_F(TextureCacheTest, AnImageForgottenAndLoadedAgainIsNotDecodedAgain) {
