@@ -23,6 +23,10 @@ struct RunnerOptions {
     std::optional<uint64_t> frames;
     std::string scriptFile;
     std::string screenshotDir;
+    // The autopilot flies every run until a real touch takes over.
+    bool autoplay = false;
+    // "" records nothing; otherwise the session is written there as a replay script.
+    std::string recordFile;
     bool showHelp = false;
 };
 
