@@ -37,6 +37,7 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
     });
     if (options_.autoplay) {
         autopilot_ = std::make_unique<Autopilot>();
+        autopilot_->setAttractMode(true);
         autopilot_->setTouchSink(
             [this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
                 queueTouch(phase, id, point);

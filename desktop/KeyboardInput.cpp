@@ -19,11 +19,8 @@ const engine::Node* shownPauseButton() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     auto* run = scene ? scene->getChildByTag<GameScene>(GameScene::kTagInScene) : nullptr;
     engine::Menu* menu = run ? run->getPauseMenu() : nullptr;
+    // The run disables the button under its pop-ups (help, pause, revive offer, result).
     if (!menu || !menu->isEnabled() || !menu->isVisibleOnScreen()) return nullptr;
-    // A pop-up over the run covers the button.
-    for (int tag : {GameScene::kTagHelpLayer, GameScene::kTagPauseLayer, GameScene::kTagReviveLayer,
-                    GameScene::kTagEndingLayer})
-        if (run->getChildByTag(tag)) return nullptr;
     if (menu->getChildren().empty()) return nullptr;
     return menu->getChildren().front().get();
 }

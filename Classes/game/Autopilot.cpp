@@ -7,10 +7,14 @@
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
+#include "screens/EndingLayer.h"
+#include "screens/ReviveLayer.h"
 
 namespace {
 // The naive pilots keep this far from the edge they hug.
 constexpr float kHugMargin = 20.f;
+// How long a revive offer or a result stays on screen in attract mode.
+constexpr int kAttractPauseFrames = 120;
 
 engine::Vec2 screenCentre() {
     const engine::Size size = engine::Director::getInstance().getVisibleSize();
@@ -43,6 +47,17 @@ void Autopilot::beforeFrame() {
         flown_ = nullptr;
         return;
     }
+    if (attract_) {
+        if (auto* ending = run->getChildByTag(GameScene::kTagEndingLayer)) {
+            goOn(ending->getChildByTag(EndingLayer::kTagPanel), EndingLayer::kTagGoOnMenu);
+            return;
+        }
+        if (auto* revive = run->getChildByTag(GameScene::kTagReviveLayer)) {
+            goOn(revive, ReviveLayer::kTagSkipMenu);
+            return;
+        }
+    }
+    waitedFrames_ = 0;
     if (run->getChildByTag(GameScene::kTagHelpLayer)) {
         // A fresh run, or one revived, waits for a touch.
         lift();
@@ -82,6 +97,18 @@ void Autopilot::fly(StageLayer& stage) {
     }
 }
 
+void Autopilot::goOn(engine::Node* parent, int menuTag) {
+    lift();
+    if (++waitedFrames_ < kAttractPauseFrames) return;
+    engine::Node* menu = parent ? parent->getChildByTag(menuTag) : nullptr;
+    if (!menu || menu->getChildren().empty()) return;
+    const engine::Node* button = menu->getChildren().front().get();
+    const engine::Rect box = button->getBoundingBox();
+    press(menu->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    tapping_ = true;
+    waitedFrames_ = 0;
+}
+
 float Autopilot::naiveTarget(const StageLayer&) const {
     const float height = engine::Director::getInstance().getVisibleSize().height;
     switch (style_) {
@@ -98,12 +125,17 @@ float Autopilot::naiveTarget(const StageLayer&) const {
 
 void Autopilot::queue(engine::TouchPhase phase) {
     if (sink_)
-        sink_(phase, kFinger, screenCentre());
+        sink_(phase, kFinger, fingerPoint_);
     else
-        engine::Director::getInstance().queueTouch(phase, kFinger, screenCentre());
+        engine::Director::getInstance().queueTouch(phase, kFinger, fingerPoint_);
 }
 
 void Autopilot::press() {
+    press(screenCentre());
+}
+
+void Autopilot::press(const engine::Vec2& point) {
+    fingerPoint_ = point;
     queue(engine::TouchPhase::Began);
     fingerDown_ = true;
 }

@@ -2,8 +2,10 @@
 // each frame it looks at the running scene: on the help layer of a run it taps to start; in a
 // run under way it reads the stage layer (head, speed, the obstacles ahead), picks the height to
 // fly towards and puts its finger down or lifts it. Paused, dying or between runs, its finger is
-// up. It keeps no clock and draws no random numbers: with the game's seed fixed, a run it flies
-// plays the same each time.
+// up. In attract mode it also goes on after a run: it skips the revive offer and, on the result,
+// presses the go-on button (the next stage after a clear, a retry after a failure), each after a
+// pause for the eye. It keeps no clock and draws no random numbers: with the game's seed fixed, a
+// run it flies plays the same each time.
 //
 // Besides the careful pilot there are naive ones, which only steer to one height (the middle of
 // the screen, the top, the bottom), for measuring how much a stage asks of a player.
@@ -17,6 +19,9 @@
 
 class GameScene;
 class StageLayer;
+namespace engine {
+class Node;
+}
 
 class Autopilot {
   public:
@@ -32,6 +37,9 @@ class Autopilot {
 
     // Queues this frame's touches, if any.
     void beforeFrame();
+    // Goes on from the revive offer and the result by itself.
+    void setAttractMode(bool attract) { attract_ = attract; }
+
     // A player takes over: the finger lifts and the autopilot touches nothing any more.
     void handOver();
     bool hasHandedOver() const { return handedOver_; }
@@ -50,8 +58,12 @@ class Autopilot {
 
   private:
     void fly(StageLayer& stage);
+    // Taps the first button of the menu tagged `menuTag` under `parent` once the pause is over.
+    void goOn(engine::Node* parent, int menuTag);
     float naiveTarget(const StageLayer& stage) const;
+    // A finger down on the middle of the screen, or on `point`; it lifts where it went down.
     void press();
+    void press(const engine::Vec2& point);
     void lift();
     void queue(engine::TouchPhase phase);
 
@@ -60,9 +72,12 @@ class Autopilot {
     RopePlanner planner_;
     const StageLayer* flown_ = nullptr;
     bool fingerDown_ = false;
+    engine::Vec2 fingerPoint_;
     // The help layer was tapped: the tap's finger lifts next frame.
     bool tapping_ = false;
     bool handedOver_ = false;
     bool measuring_ = false;
+    bool attract_ = false;
+    int waitedFrames_ = 0;
     float tightestRoom_ = -1.f;
 };
