@@ -15,6 +15,7 @@ namespace {
 constexpr float kHugMargin = 20.f;
 // How long a revive offer or a result stays on screen in attract mode.
 constexpr int kAttractPauseFrames = 120;
+constexpr int kHelpRetapFrames = 30;
 
 engine::Vec2 screenCentre() {
     const engine::Size size = engine::Director::getInstance().getVisibleSize();
@@ -59,12 +60,17 @@ void Autopilot::beforeFrame() {
     }
     waitedFrames_ = 0;
     if (run->getChildByTag(GameScene::kTagHelpLayer)) {
-        // A fresh run, or one revived, waits for a touch.
+        // A fresh run, or one revived, waits for a touch; a tap starts its fade. A layer that
+        // was not listening yet (it just came on screen) is tapped again a little later.
         lift();
-        press();
-        tapping_ = true;
+        if (helpWaitFrames_ == 0) {
+            press();
+            tapping_ = true;
+        }
+        if (++helpWaitFrames_ >= kHelpRetapFrames) helpWaitFrames_ = 0;
         return;
     }
+    helpWaitFrames_ = 0;
     const bool underWay = run->getIsGameStart() && !run->getIsPause() && !run->getIsGameOver() &&
                           !stage->getIsGameEnd() && stage->getPlayer();
     if (!underWay) {

@@ -75,6 +75,8 @@ class Autopilot {
     engine::Vec2 fingerPoint_;
     // The help layer was tapped: the tap's finger lifts next frame.
     bool tapping_ = false;
+    // Frames since the help layer on screen was last tapped.
+    int helpWaitFrames_ = 0;
     bool handedOver_ = false;
     bool measuring_ = false;
     bool attract_ = false;

@@ -99,22 +99,24 @@ TEST_P(AutopilotBlockTest, ClearsEveryStageOfTheBlockWithinAFewSeeds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AutopilotBlockTest, ::testing::Range(0, kBlocks));
-
-TEST_F(AutopilotTest, TheBlocksCoverTheWholeTable) {
-    EXPECT_GE(listedStages(), 10);
-    EXPECT_LE(listedStages(), kBlocks * kBlockStages) << "add blocks for the longer table";
-}
-
-TEST_F(AutopilotTest, NaivePilotsClearNoStagePastTheFirstTen) {
-    const int stages = listedStages();
-    for (int id = 11; id <= stages; ++id) {
+TEST_P(AutopilotBlockTest, NaivePilotsClearNoStageOfTheBlockPastTheFirstTen) {
+    const int first = std::max(GetParam() * kBlockStages + 1, 11);
+    const int last = std::min(GetParam() * kBlockStages + kBlockStages, listedStages());
+    if (first > last) GTEST_SKIP() << "no stage past the tenth in this block";
+    for (int id = first; id <= last; ++id) {
         for (Style naive : {Style::HoldMiddle, Style::HugTop, Style::HugBottom}) {
             const desktop::TrialOutcome flown = trials_->fly(id, 1, naive, kFrameLimit);
             EXPECT_FALSE(flown.cleared)
                 << "stage " << id << " cleared by naive pilot " << static_cast<int>(naive);
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AutopilotBlockTest, ::testing::Range(0, kBlocks));
+
+TEST_F(AutopilotTest, TheBlocksCoverTheWholeTable) {
+    EXPECT_GE(listedStages(), 10);
+    EXPECT_LE(listedStages(), kBlocks * kBlockStages) << "add blocks for the longer table";
 }
 
 TEST_F(AutopilotTest, AFlightPlaysTheSameForTheSameSeedAndMeasuresTheOpenings) {
