@@ -92,3 +92,28 @@ TEST_F(KeyboardInputTest, AHeldFingerIsCancelledAndAPressIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyboardWindowTest, F11SwitchesTheWindowToFullScreenAndBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("keys", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        KeyboardInput keys([](TouchPhase, int, const engine::Vec2&) {}, window);
+        auto fullScreen = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+        EXPECT_FALSE(fullScreen());
+        EXPECT_TRUE(keys.handleEvent(key(SDL_KEYDOWN, SDLK_F11)));
+        EXPECT_TRUE(fullScreen());
+        // Held down, the key repeats: no switching back and forth.
+        keys.handleEvent(key(SDL_KEYDOWN, SDLK_F11, true));
+        EXPECT_TRUE(fullScreen());
+        keys.handleEvent(key(SDL_KEYUP, SDLK_F11));
+        keys.handleEvent(key(SDL_KEYDOWN, SDLK_F11));
+        EXPECT_FALSE(fullScreen());
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
