@@ -74,9 +74,9 @@ TEST(RopePlannerTest, TheFingerGoesDownWhenTheHeadIsSlowerThanItsWayToTheTarget)
     }
 }
 
-// Blocks of ten stages, so that ctest flies them side by side.
-constexpr int kBlockStages = 10;
-constexpr int kBlocks = 10;
+// Blocks of five stages, so that ctest flies them side by side.
+constexpr int kBlockStages = 5;
+constexpr int kBlocks = 20;
 
 class AutopilotBlockTest : public AutopilotTest, public ::testing::WithParamInterface<int> {};
 
