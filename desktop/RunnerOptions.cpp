@@ -91,11 +91,12 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
     } else if (name == "--platform") {
         if (!parsePlatform(value, o.platform)) return bad("one of android, iphone, ipad, other");
     } else if (name == "--data-dir" || name == "--assets" || name == "--script" ||
-               name == "--screenshot-dir") {
+               name == "--screenshot-dir" || name == "--record") {
         if (value.empty()) return bad("a path");
         std::string& target = name == "--data-dir" ? o.dataDir
                               : name == "--assets" ? o.assetDir
                               : name == "--script" ? o.scriptFile
+                              : name == "--record" ? o.recordFile
                                                    : o.screenshotDir;
         target = value;
     } else if (name == "--seed") {
@@ -119,14 +120,14 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
 
 bool takesValue(std::string_view name) {
     static const std::set<std::string_view> names = {
-        "--window",     "--platform", "--data-dir", "--assets",         "--seed",
-        "--start-time", "--frames",   "--script",   "--screenshot-dir", "--host-setting"};
+        "--window", "--platform", "--data-dir",       "--assets",       "--seed",  "--start-time",
+        "--frames", "--script",   "--screenshot-dir", "--host-setting", "--record"};
     return names.count(name) > 0;
 }
 
 bool isFlag(std::string_view name) {
     return name == "--headless" || name == "--keep-running-unfocused" || name == "--no-java" ||
-           name == "--help";
+           name == "--autoplay" || name == "--help";
 }
 
 }  // namespace
@@ -161,6 +162,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             if (name == "--headless") result.options.headless = true;
             if (name == "--keep-running-unfocused") result.options.keepRunningUnfocused = true;
             if (name == "--no-java") result.options.noJava = true;
+            if (name == "--autoplay") result.options.autoplay = true;
             if (name == "--help") result.options.showHelp = true;
             continue;
         }
@@ -195,6 +197,8 @@ const char* runnerUsage() {
            "  --frames N                stop after N frames\n"
            "  --script FILE             replay script: lines \"@FRAME COMMAND ARGS\"\n"
            "  --screenshot-dir DIR      folder for screenshots with relative names\n"
+           "  --autoplay                the game plays itself until a real touch takes over\n"
+           "  --record FILE             write the session as a replay script\n"
            "  --host-setting NAME=VALUE a start-up setting of the desktop Java host, once per\n"
            "                            NAME: video.available, video.watched, ranking.available,\n"
            "                            adrect.available, host.record (true or false),\n"

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth
     e2fsprogs
     python3-pil sox lame fonts-vlgothic
+    python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

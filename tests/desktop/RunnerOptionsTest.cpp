@@ -30,13 +30,16 @@ TEST(RunnerOptionsTest, DefaultsAreAWindowedAndroidPhone) {
     EXPECT_FALSE(o.startTime);
     EXPECT_FALSE(o.frames);
     EXPECT_TRUE(o.scriptFile.empty());
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_TRUE(o.recordFile.empty());
 }
 
 TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
-    auto result = parse({"--window", "480x800", "--headless", "--keep-running-unfocused",
-                         "--platform=ipad", "--data-dir", "/tmp/d", "--assets=/a", "--seed",
-                         "18446744073709551615", "--start-time=1700000000", "--frames", "0",
-                         "--script", "s.txt", "--screenshot-dir=shots"});
+    auto result =
+        parse({"--window", "480x800", "--headless", "--keep-running-unfocused", "--platform=ipad",
+               "--data-dir", "/tmp/d", "--assets=/a", "--seed", "18446744073709551615",
+               "--start-time=1700000000", "--frames", "0", "--script", "s.txt",
+               "--screenshot-dir=shots", "--autoplay", "--record=session.txt"});
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.windowWidth, 480);
@@ -52,6 +55,8 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(*o.frames, 0u);
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.recordFile, "session.txt");
 }
 
 TEST(RunnerOptionsTest, HostSettingsBecomeTheHostsPropertiesInOrder) {
