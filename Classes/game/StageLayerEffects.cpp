@@ -217,8 +217,8 @@ void StageLayer::runDeathMotion(engine::Node* node) {
 }
 
 void StageLayer::playerDieAnimation() {
-    for (size_t i = 0; i < ropes.size(); ++i) {
-        engine::Sprite* segment = ropes[i];
+    for (size_t i = 0; i < rope.segments().size(); ++i) {
+        engine::Sprite* segment = rope.segments()[i];
         RopeData pose;
         pose.position = segment->getPosition();
         pose.rotation = segment->getRotation();
@@ -243,8 +243,8 @@ void StageLayer::runReturnMotion(engine::Node* node, const Vec2& position) {
 }
 
 void StageLayer::playerReviveAnimation() {
-    for (size_t i = 0; i < ropes.size(); ++i) {
-        engine::Sprite* segment = ropes[i];
+    for (size_t i = 0; i < rope.segments().size(); ++i) {
+        engine::Sprite* segment = rope.segments()[i];
         auto saved = ropeDataMap.find(static_cast<int>(i));
         if (saved == ropeDataMap.end()) {
             engine::log("StageLayer: no saved pose for rope %d, left where it is",
@@ -280,7 +280,7 @@ void StageLayer::startPlayerUndead() {
 void StageLayer::endPlayerUndead() {
     if (!isUndead) return;
     isUndead = false;
-    for (engine::Sprite* segment : ropes) segment->setOpacity(255);
+    for (engine::Sprite* segment : rope.segments()) segment->setOpacity(255);
     blinkOpacity = 255;
     blinkStep = -std::fabs(blinkStep);
     player->setOpacity(255);
