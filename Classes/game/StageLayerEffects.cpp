@@ -2,7 +2,7 @@
 // invincibility after a revival.
 #include <cmath>
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
@@ -31,10 +31,6 @@ constexpr float kUndeadSeconds = 2.5f;
 
 using engine::RefPtr;
 using engine::Vec2;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 
 RefPtr<engine::Action> forever(std::initializer_list<RefPtr<engine::Action>> steps) {
     return engine::RepeatForever::create(engine::Sequence::create(steps));

@@ -1,6 +1,6 @@
 #include "stages/Stage3Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/CompositeActions.h"
 #include "engine/IntervalActions.h"
@@ -94,7 +94,7 @@ void Stage3Layer::createEnemy(int score) {
         if (engine::random32() % 100 > threshold) {
             enemy->setIsRun(true);
             enemy->runAction(engine::Sequence::create({
-                engine::DelayTime::create(kChargeWaitStep * CommonFunction::getRandInt(0, 3)),
+                engine::DelayTime::create(kChargeWaitStep * randomInt(0, 3)),
                 engine::MoveBy::create(kChargeTime,
                                        engine::Vec2(-kChargeScreens * winSize.width, 0.f)),
             }));

@@ -1,6 +1,6 @@
 #include "stages/Stage4Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -87,9 +87,9 @@ void Stage4Layer::alignTops(engine::Sprite* tile) const {
 void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
     // The first draw is replaced by the score's rule; it is still taken so that a seeded run
     // lays the same road.
-    CommonFunction::getRandInt(1, 5);
+    randomInt(1, 5);
     const RandRange sizes = byScoreBand(score, RandRange{1, 3}, RandRange{1, 4}, RandRange{1, 5});
-    int sizeClass = CommonFunction::getRandInt(sizes.low, sizes.high);
+    int sizeClass = randomInt(sizes.low, sizes.high);
     // A wide tile is always followed by a thin one.
     if (lastRoadSize != 1) sizeClass = 1;
 

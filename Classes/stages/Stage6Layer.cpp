@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -17,10 +17,6 @@ constexpr float kFacingZoneRatio = 0.65f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kLungeTimeStep = 0.5f;
 constexpr float kHitRadiusRatio = 0.4f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 }  // namespace
 
 engine::RefPtr<Stage6Layer> Stage6Layer::create(StageDelegate* stageDelegate) {

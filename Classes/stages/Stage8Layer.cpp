@@ -1,6 +1,6 @@
 #include "stages/Stage8Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -14,10 +14,6 @@ constexpr float kMiddleScale = 0.5f;
 constexpr float kSmallScale = 0.25f;
 constexpr float kHitDiameterRatio = 0.485f;
 constexpr float kRemoveMargin = 100.f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 
 // 19 in 100 large, 40 middle, 41 small.
 float drawBallScale() {

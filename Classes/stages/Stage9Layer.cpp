@@ -1,6 +1,6 @@
 #include "stages/Stage9Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
@@ -42,7 +42,7 @@ void Stage9Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
-    pillarTurn = CommonFunction::getRandInt(0, 1);
+    pillarTurn = randomInt(0, 1);
     dotFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame);
 }
 

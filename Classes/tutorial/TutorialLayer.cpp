@@ -1,6 +1,7 @@
 #include "tutorial/TutorialLayer.h"
 
 #include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -54,11 +55,6 @@ constexpr float kFallHeightBase = 0.1f;
 constexpr float kFallHeightStep = 0.05f;
 constexpr float kFadeWaitSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.75f;
-
-float randomStep(int lowest, int highest) {
-    return static_cast<float>(CommonFunction::getRandInt(lowest, highest));
-}
-
 }  // namespace
 
 RefPtr<TutorialLayer> TutorialLayer::create() {
@@ -256,9 +252,9 @@ void TutorialLayer::updateBar() {
         }
 
         if (headX - bar->getPositionX() > winSize.width * 0.5f) {
-            barSpace = kBarSpaceUnit * randomStep(kBarSpaceMin, kBarSpaceMax);
+            barSpace = kBarSpaceUnit * randomSteps(kBarSpaceMin, kBarSpaceMax);
             if (isUpper) {
-                const float step = randomStep(kBarHeightStepMin, kBarHeightStepMax);
+                const float step = randomSteps(kBarHeightStepMin, kBarHeightStepMax);
                 bar->setPosition(nextBarX,
                                  winSize.height * (kBarHeightBase + kBarHeightStep * step));
                 nextBarX = bar->getPositionX() + barSpace;
@@ -326,14 +322,14 @@ void TutorialLayer::playerDieAnimation() {
 }
 
 void TutorialLayer::runDeathMotion(engine::Node* node) {
-    const float pulse = kPulseScaleBase + kPulseScaleStep * randomStep(0, 10);
+    const float pulse = kPulseScaleBase + kPulseScaleStep * randomSteps(0, 10);
     node->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kPulseUpSeconds, pulse),
         engine::ScaleTo::create(kPulseDownSeconds, 1.f),
     }));
-    const float r1 = randomStep(0, 10);
-    const float r2 = randomStep(0, 10);
-    const float r3 = randomStep(0, 10);
+    const float r1 = randomSteps(0, 10);
+    const float r2 = randomSteps(0, 10);
+    const float r3 = randomSteps(0, 10);
     node->runAction(engine::JumpBy::create(
         kFallSecondsBase + kFallSecondsStep * r1, Vec2(kFallDriftStep * r2, -winSize.height),
         winSize.height * (kFallHeightBase + kFallHeightStep * r3), 1));
