@@ -189,4 +189,37 @@ TEST_F(RopeTest, TheLayerScrollsSoTheHeadStaysBehindItsLine) {
     EXPECT_FLOAT_EQ(Rope::removeDistance(320.f, -2.f), 134.f);
 }
 
+class MarginStageLayer : public StageLayer {
+  public:
+    using StageLayer::ropeRemoveMargin;
+};
+
+using StageRopeTest = gametest::StageFixture;
+
+TEST_F(StageRopeTest, TheStageDropsItsRopeAtItsOwnMargin) {
+    for (float margin : {5.f, 40.f, -20.f}) {
+        SCOPED_TRACE(margin);
+        gameLayer->removeAllChildren();
+        MarginStageLayer* stage = build<MarginStageLayer>();
+        ASSERT_TRUE(stage);
+        stage->ropeRemoveMargin = margin;
+        stage->gameStart();
+        // Held near the middle, long past the starting row.
+        for (int frame = 0; frame < 240; ++frame) {
+            if (stage->getPlayer()->getPositionY() < 240.f)
+                stage->touchBegan(Vec2());
+            else
+                stage->touchEnded(Vec2());
+            step(1);
+        }
+        ASSERT_FALSE(stage->getIsGameEnd());
+        const float limit = 320.f * 0.425f + margin;
+        const float behind =
+            stage->getPlayer()->getPositionX() - stage->getRopes().front()->getPositionX();
+        // A segment is laid every 2 points, and one goes as soon as it is past the limit.
+        EXPECT_LE(behind, limit);
+        EXPECT_GT(behind, limit - 2.f);
+    }
+}
+
 }  // namespace
