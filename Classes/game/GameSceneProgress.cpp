@@ -1,9 +1,9 @@
 // GameScene: points, the start message, the progress saved at the end of a run, skins, and the
 // leaderboard and achievement reports.
-#include <cstdio>
 #include <string>
 
 #include "CommonFunction.h"
+#include "FormatInt.h"
 #include "GameConstants.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
@@ -52,12 +52,6 @@ constexpr int kTotalScoreThresholds[] = {100, 200, 500, 1000};
 constexpr int kGoodRunScoreAbove = 24;
 constexpr int kReviewAfterPlaysAbove = 4;
 constexpr int kWeakRunScoreUpTo = 4;
-
-std::string formatInt(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // The level (position from 1) of the first threshold equal to the value, or 0.
 template <size_t N>

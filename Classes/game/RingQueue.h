@@ -23,6 +23,8 @@ class RingQueue {
     }
     T& front() { return (*this)[0]; }
     T& back() { return (*this)[count_ - 1]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[count_ - 1]; }
 
     void push_back(const T& value) {
         if (count_ == slots_.size()) grow();

@@ -7,27 +7,17 @@
 #include "SkinFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* kRopeFrame = "main_rope.png";
 constexpr const char* kDeathSound = "SE_gameover.mp3";
 
 constexpr float kHeadStartXRatio = 0.25f;
-constexpr int kStartRopeExtraSegments = 9;
-constexpr float kStartRopeOverlap = 0.5f;
 
 constexpr float kForwardStep = 2.0f;
 constexpr float kClimbAcceleration = 0.1f;
-constexpr float kScrollLineRatio = 0.425f;
-constexpr float kRopeStretch = 1.1f;
-constexpr float kRopeTurnFactor = 97.344f;
-// About 70 segments in portrait and 105 in landscape; room for both before any growth.
-constexpr size_t kRopeCapacity = 128;
 
 constexpr int kOpaque = 255;
 constexpr float kBlinkStep = 30.f;
-constexpr float kStartRemoveMargin = 5.f;
 constexpr engine::Color3B kBestGrey{127, 127, 127};
 constexpr engine::Color3B kMarkRed{255, 0, 0};
 }  // namespace
@@ -43,13 +33,12 @@ bool StageLayer::init(StageDelegate* stageDelegate) {
     delegate = stageDelegate;
     initVariables();
 
-    ropeFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRopeFrame);
-    if (!ropeFrame || ropeFrame->getOriginalSize().width <= 0.f ||
-        ropeFrame->getOriginalSize().height <= 0.f) {
-        engine::log("StageLayer: cannot build the stage without a sized frame %s", kRopeFrame);
+    if (!rope.init(this, ropeColor, kPlayRopeTag, kStartRopeTag,
+                   [this](engine::Sprite& segment) { paintSegment(segment); })) {
+        engine::log("StageLayer: cannot build the stage without a sized frame %s",
+                    Rope::kFrameName);
         return false;
     }
-    ropes.reserve(kRopeCapacity);
     createPlayer();
     createGoalLine();
     createBestLine();
@@ -68,12 +57,10 @@ void StageLayer::initVariables() {
     isShowBestLine = false;
     isLineVisible = true;
     speedY = 0.f;
-    lastRopeX = 0.f;
-    lastRopePosition = engine::Vec2();
     diePosition = engine::Vec2();
     blinkOpacity = kOpaque;
     blinkStep = -kBlinkStep;
-    ropeRemoveMargin = kStartRemoveMargin;
+    ropeRemoveMargin = Rope::kDefaultRemoveMargin;
     bestColor = kBestGrey;
 
     isRainbow = false;
@@ -160,30 +147,18 @@ void StageLayer::update(float) {
 
 void StageLayer::updateObstacles() {}
 
-engine::RefPtr<engine::Sprite> StageLayer::makeRopeSprite() {
-    engine::RefPtr<engine::Sprite> segment = engine::Sprite::createWithSpriteFrame(ropeFrame.get());
-    segment->setColor(ropeColor);
-    return segment;
-}
-
 void StageLayer::createPlayer() {
-    engine::RefPtr<engine::Sprite> head = makeRopeSprite();
+    engine::RefPtr<engine::Sprite> head = rope.makeSegment();
     head->setPosition(winSize.width * kHeadStartXRatio, centerPosition.y);
     addChild(head.get(), kHeadTag, kHeadTag);
     player = head.get();
-    lastRopePosition = head->getPosition();
     if (isRainbow) head->runAction(createRainbowAnimation());
+    rope.layStartRow(*head);
+}
 
-    const int count = static_cast<int>(head->getPositionX() / head->getBoundingBox().size.width) +
-                      kStartRopeExtraSegments;
-    for (int i = 0; i < count; ++i) {
-        engine::RefPtr<engine::Sprite> segment = makeRopeSprite();
-        const float width = segment->getBoundingBox().size.width;
-        segment->setPosition(i * width - i * kStartRopeOverlap, centerPosition.y);
-        addChild(segment.get(), kStartRopeTag, kStartRopeTag);
-        ropes.push_back(segment.get());
-        if (isRainbow) segment->runAction(createRainbowAnimation());
-    }
+void StageLayer::paintSegment(engine::Sprite& segment) {
+    if (isRainbow) segment.runAction(createRainbowAnimation());
+    if (isUndead) segment.setOpacity(static_cast<uint8_t>(blinkOpacity));
 }
 
 void StageLayer::updatePlayer() {
@@ -193,16 +168,11 @@ void StageLayer::updatePlayer() {
     head.y += speedY;
     player->setPosition(head);
 
-    if (head.x >= lastRopeX) {
-        lastRopeX = head.x;
-        createRope(head);
-    }
+    rope.follow(head, speedY);
 
     if (head.y > winSize.height || head.y < 0.f) gameEnd(head.y < 0.f);
 
-    const float scrollLine = winSize.width * kScrollLineRatio - getPositionX();
-    const float over = head.x - scrollLine;
-    if (over > 0.f) setPositionX(getPositionX() - over);
+    Rope::scrollToHead(*this, head.x, winSize.width);
 
     if (isUndead) {
         float opacity = static_cast<float>(blinkOpacity) + blinkStep;
@@ -218,48 +188,12 @@ void StageLayer::updatePlayer() {
     }
 }
 
-void StageLayer::createRope(const engine::Vec2& position) {
-    engine::RefPtr<engine::Sprite> segment;
-    if (spareRope) {
-        segment = spareRope;
-        spareRope = nullptr;
-        segment->setColor(ropeColor);
-        segment->setOpacity(kOpaque);
-        segment->setScaleX(1.f);
-    } else {
-        segment = makeRopeSprite();
-    }
-    segment->setPosition(position);
-    const float height = segment->getContentSize().height;
-    segment->setScaleY(position.distance(lastRopePosition) / height * kRopeStretch);
-    // A segment laid in level flight (a speed of exactly 0) is left unturned: squeezed along y,
-    // it then lies along the level path. Any other speed takes the plain quotient.
-    segment->setRotation(speedY == 0.f ? 0.f : kRopeTurnFactor / speedY);
-    lastRopePosition = segment->getPosition();
-    addChild(segment.get(), kPlayRopeTag, kPlayRopeTag);
-    ropes.push_back(segment.get());
-    if (isRainbow) segment->runAction(createRainbowAnimation());
-    if (isUndead) segment->setOpacity(static_cast<uint8_t>(blinkOpacity));
-}
-
 void StageLayer::updateRope() {
-    if (ropes.empty()) return;
     // A death earlier in this frame saved the poses by place in the list: keep every segment.
     if (isGameEnd) return;
-    // Every segment past the limit goes, oldest first. In steady play that is exactly one per
-    // frame; the starting row, which reaches past the head, holds up the segments laid behind
-    // it until its last one clears, and they then go together, so the list does not keep that
-    // backlog for the rest of the run.
-    const float limit = winSize.width * kScrollLineRatio + ropeRemoveMargin;
-    const float headX = player->getPositionX();
-    while (!ropes.empty() && headX - ropes.front()->getPositionX() > limit) {
-        engine::Sprite* oldest = ropes.front();
-        spareRope = oldest;
-        ropes.pop_front();
-        oldest->removeFromParent(true);
-    }
+    rope.dropBehind(player->getPositionX(), Rope::removeDistance(winSize.width, ropeRemoveMargin));
     if (isUndead) {
-        for (engine::Sprite* segment : ropes)
+        for (engine::Sprite* segment : rope.segments())
             segment->setOpacity(static_cast<uint8_t>(blinkOpacity));
     }
 }

@@ -5,8 +5,8 @@
 // Motion is counted per frame (the frame time is ignored): the head moves 2 points right each
 // frame, its vertical speed grows by 0.1 per frame while a finger is down and falls by 0.1
 // otherwise, without limit, and one rope segment is laid each frame. The layer scrolls so that
-// the head never passes 42.5 % of the window width. The rope holds about
-// (0.425 x width + ropeRemoveMargin) / 2 segments: some 70 in portrait.
+// the head never passes Rope::kHeadLineRatio of the window width. The rope holds about
+// Rope::removeDistance(width, ropeRemoveMargin) / 2 segments: some 70 in portrait.
 //
 // A mechanic derives from this class, has a static create(StageDelegate*) that answers
 // engine::makeRef<ItsClass>(delegate), and overrides:
@@ -30,6 +30,7 @@
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "game/RingQueue.h"
+#include "game/Rope.h"
 #include "game/RopeData.h"
 #include "game/RunPauseDelegate.h"
 #include "game/StageDelegate.h"
@@ -94,7 +95,7 @@ class StageLayer : public engine::Layer {
 
     // Read-only views, for the game layer and for tests.
     engine::Sprite* getPlayer() const { return player; }
-    const RingQueue<engine::Sprite*>& getRopes() const { return ropes; }
+    const RingQueue<engine::Sprite*>& getRopes() const { return rope.segments(); }
     float getSpeedY() const { return speedY; }
     bool getIsGameEnd() const { return isGameEnd; }
     bool getIsTouching() const { return isTouching; }
@@ -120,8 +121,7 @@ class StageLayer : public engine::Layer {
     virtual void updateObstacles();
 
     void createPlayer();
-    void createRope(const engine::Vec2& position);
-    // Drops the segments that are more than 0.425 window widths plus ropeRemoveMargin behind
+    // Drops the segments that are more than Rope::removeDistance(width, ropeRemoveMargin) behind
     // the head, oldest first (one per frame in steady play), and keeps the segments blinking
     // with the head. Nothing is dropped once the run has ended.
     void updateRope();
@@ -154,16 +154,13 @@ class StageLayer : public engine::Layer {
     engine::Color3B backColor;
     bool isRainbow = false;
     engine::Sprite* player = nullptr;
-    float lastRopeX = 0.f;
     float speedY = 0.f;
-    engine::Vec2 lastRopePosition;
     engine::Vec2 diePosition;
     bool isUndead = false;
     int blinkOpacity = 255;
     float blinkStep = -30.f;
-    // Oldest first; the layer is their parent and owner.
-    RingQueue<engine::Sprite*> ropes;
-    float ropeRemoveMargin = 5.f;
+    Rope rope;
+    float ropeRemoveMargin = Rope::kDefaultRemoveMargin;
     std::map<int, RopeData> ropeDataMap;
     engine::Color3B markColor;
     bool isShowGoalLine = false;
@@ -175,13 +172,11 @@ class StageLayer : public engine::Layer {
     // The plain engine initialiser would skip the stage's own building.
     using engine::Layer::init;
 
-    engine::RefPtr<engine::Sprite> makeRopeSprite();
+    // Every segment the rope lays takes the skin's animation and the current blink.
+    void paintSegment(engine::Sprite& segment);
     void runDeathMotion(engine::Node* node);
     void runReturnMotion(engine::Node* node, const engine::Vec2& position);
 
-    engine::RefPtr<engine::SpriteFrame> ropeFrame;
-    // The last segment dropped, reused for the next one laid.
-    engine::RefPtr<engine::Sprite> spareRope;
     engine::Sprite* goalLine = nullptr;
     engine::Sprite* goalStar = nullptr;
     engine::Sprite* bestLine = nullptr;

@@ -2,7 +2,7 @@
 // invincibility after a revival.
 #include <cmath>
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
@@ -31,10 +31,6 @@ constexpr float kUndeadSeconds = 2.5f;
 
 using engine::RefPtr;
 using engine::Vec2;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 
 RefPtr<engine::Action> forever(std::initializer_list<RefPtr<engine::Action>> steps) {
     return engine::RepeatForever::create(engine::Sequence::create(steps));
@@ -217,8 +213,8 @@ void StageLayer::runDeathMotion(engine::Node* node) {
 }
 
 void StageLayer::playerDieAnimation() {
-    for (size_t i = 0; i < ropes.size(); ++i) {
-        engine::Sprite* segment = ropes[i];
+    for (size_t i = 0; i < rope.segments().size(); ++i) {
+        engine::Sprite* segment = rope.segments()[i];
         RopeData pose;
         pose.position = segment->getPosition();
         pose.rotation = segment->getRotation();
@@ -243,8 +239,8 @@ void StageLayer::runReturnMotion(engine::Node* node, const Vec2& position) {
 }
 
 void StageLayer::playerReviveAnimation() {
-    for (size_t i = 0; i < ropes.size(); ++i) {
-        engine::Sprite* segment = ropes[i];
+    for (size_t i = 0; i < rope.segments().size(); ++i) {
+        engine::Sprite* segment = rope.segments()[i];
         auto saved = ropeDataMap.find(static_cast<int>(i));
         if (saved == ropeDataMap.end()) {
             engine::log("StageLayer: no saved pose for rope %d, left where it is",
@@ -280,7 +276,7 @@ void StageLayer::startPlayerUndead() {
 void StageLayer::endPlayerUndead() {
     if (!isUndead) return;
     isUndead = false;
-    for (engine::Sprite* segment : ropes) segment->setOpacity(255);
+    for (engine::Sprite* segment : rope.segments()) segment->setOpacity(255);
     blinkOpacity = 255;
     blinkStep = -std::fabs(blinkStep);
     player->setOpacity(255);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CommonFunction.h"
+#include "FormatInt.h"
 #include "GameConstants.h"
 #include "engine/Clock.h"
 #include "engine/CompositeActions.h"
@@ -60,12 +61,6 @@ constexpr const char* kAndroidShareFormat =
     "Android アプリゲーム「%s」 ステージ%dでスコア%d突破！！ #%s %s";
 constexpr const char* kIosShareFormat =
     "iPhone アプリゲーム「%s」 ステージ%dでスコア%d突破！！ #%s %s";
-
-std::string formatInt(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 void replaceSceneWith(const RefPtr<engine::Scene>& scene, const char* what) {
     if (!scene) {

@@ -1,9 +1,9 @@
 #include "screens/HelpLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "CommonFunction.h"
+#include "FormatInt.h"
 #include "GameConstants.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseActions.h"
@@ -55,12 +55,6 @@ RefPtr<engine::Action> pulseForever() {
         engine::EaseOut::create(engine::ScaleTo::create(kPulseHalf, 1.f), kEaseRate),
         engine::DelayTime::create(kPulseHalf),
     }));
-}
-
-std::string formatInt(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 }  // namespace

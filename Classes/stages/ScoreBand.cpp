@@ -1,6 +1,6 @@
 #include "stages/ScoreBand.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 
 namespace {
 constexpr int kFramesPerIntervalStep = 10;
@@ -8,5 +8,5 @@ constexpr int kFramesPerIntervalStep = 10;
 
 int drawWaveInterval(int score, RandRange low, RandRange middle, RandRange high) {
     const RandRange range = byScoreBand(score, low, middle, high);
-    return kFramesPerIntervalStep * CommonFunction::getRandInt(range.low, range.high);
+    return kFramesPerIntervalStep * randomInt(range.low, range.high);
 }

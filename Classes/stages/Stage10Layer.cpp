@@ -8,7 +8,6 @@ namespace {
 constexpr const char* kBlockFrame = "main_enemy_stage_2.png";
 constexpr float kBlockScale = 1.25f;
 constexpr int kWaveInterval = 70;
-constexpr float kRemoveLineRatio = 0.425f;
 }  // namespace
 
 engine::RefPtr<Stage10Layer> Stage10Layer::create(StageDelegate* stageDelegate) {
@@ -48,7 +47,7 @@ void Stage10Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);
     const float headX = player->getPositionX();
     for (int i = 0; i < column.count; ++i) {
-        engine::RefPtr<engine::Sprite> block = takeOrMakeSprite(spareBlocks, blockFrame.get());
+        engine::RefPtr<engine::Sprite> block = takeOrMakeSprite(enemies.spares(), blockFrame.get());
         if (!block) break;
         block->setScale(kBlockScale);
         block->setColor(ropeColor);
@@ -74,12 +73,8 @@ void Stage10Layer::updateEnemy() {
     }
 
     const float headX = player->getPositionX();
-    if (!enemies.empty() && headX - enemies.front()->getPositionX() >
-                                kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
-        engine::Sprite* oldest = enemies.front();
-        enemies.pop_front();
-        spareBlocks.putAway(oldest);
-    }
+    enemies.recycleOldestPast(headX, Rope::removeDistance(winSize.width, ropeRemoveMargin),
+                              ObstacleMark::Position);
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }

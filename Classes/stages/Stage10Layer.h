@@ -7,7 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
-#include "stages/SpareSprites.h"
+#include "stages/ObstacleQueue.h"
 
 class Stage10Layer : public StageLayer {
   public:
@@ -17,7 +17,7 @@ class Stage10Layer : public StageLayer {
 
     bool init(StageDelegate* stageDelegate) override;
 
-    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
+    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies.items(); }
     float getEnemyUnit() const { return enemyUnit; }
     int getWaveCount() const { return waveCount; }
 
@@ -29,7 +29,7 @@ class Stage10Layer : public StageLayer {
     void updateEnemy();
 
     // Oldest first; the layer is their parent and owner.
-    RingQueue<engine::Sprite*> enemies;
+    ObstacleQueue<engine::Sprite> enemies;
     float enemyUnit = 0.f;
     int waveFrameCount = 0;
     int waveCount = 0;
@@ -37,7 +37,5 @@ class Stage10Layer : public StageLayer {
     DistanceScore scoreDistance{1.0f};
 
   private:
-    // Blocks that fell behind, made over for the next waves.
-    SpareSprites<engine::Sprite> spareBlocks;
     engine::RefPtr<engine::SpriteFrame> blockFrame;
 };

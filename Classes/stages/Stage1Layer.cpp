@@ -1,6 +1,6 @@
 #include "stages/Stage1Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 
@@ -19,9 +19,6 @@ constexpr int kLookAheadScreens = 2;
 constexpr float kMoveAheadRatio = 0.5f;
 constexpr float kLineLookAheadRatio = 0.75f;
 
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 float drawBarSpace() {
     return static_cast<float>(kSpaceUnit * randomInt(25, 30));
 }

@@ -1,6 +1,6 @@
 #include "stages/Stage2Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/CompositeActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
@@ -13,10 +13,6 @@ constexpr float kFirstBarSpacing = 3.35f;
 constexpr int kMiddleBarEvery = 5;
 constexpr float kMoveAheadRatio = 0.5f;
 constexpr float kBobRatio = 0.85f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 
 // Bar widths between a bar and the next one, closing in as the score grows.
 float barSpacing(int score) {

@@ -1,6 +1,6 @@
 #include "stages/Stage3Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/CompositeActions.h"
 #include "engine/IntervalActions.h"
@@ -16,7 +16,6 @@ constexpr int kWaveInterval = 70;
 // Collisions are only tested up to this fraction of the window height ahead of the layer's
 // left edge (a little past the right edge of the portrait screen).
 constexpr float kCollisionReachRatio = 0.75f;
-constexpr float kRemoveLineRatio = 0.425f;
 constexpr float kNearHeadUnits = 2.f;
 // A chance of 49 in 100 near the head's height, 19 in 100 elsewhere.
 constexpr uint32_t kChargeThresholdNearHead = 50;
@@ -79,7 +78,7 @@ void Stage3Layer::createEnemy(int score) {
     const WaveColumn column = planWaveColumn(score, waveCount, enemyUnit, winSize.height);
     const engine::Vec2 head = player->getPosition();
     for (int i = 0; i < column.count; ++i) {
-        engine::RefPtr<EnemyStage3> enemy = spareEnemies.take();
+        engine::RefPtr<EnemyStage3> enemy = enemies.takeSpare();
         if (!enemy || !enemy->createType(false)) enemy = EnemyStage3::create(false);
         if (!enemy) break;
         enemy->setRotation(kDiamondRotation);
@@ -95,7 +94,7 @@ void Stage3Layer::createEnemy(int score) {
         if (engine::random32() % 100 > threshold) {
             enemy->setIsRun(true);
             enemy->runAction(engine::Sequence::create({
-                engine::DelayTime::create(kChargeWaitStep * CommonFunction::getRandInt(0, 3)),
+                engine::DelayTime::create(kChargeWaitStep * randomInt(0, 3)),
                 engine::MoveBy::create(kChargeTime,
                                        engine::Vec2(-kChargeScreens * winSize.width, 0.f)),
             }));
@@ -125,12 +124,8 @@ void Stage3Layer::updateEnemy() {
         }
     }
 
-    if (!enemies.empty() && head.x - enemies.front()->getPositionX() >
-                                kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
-        EnemyStage3* oldest = enemies.front();
-        enemies.pop_front();
-        spareEnemies.putAway(oldest);
-    }
+    enemies.recycleOldestPast(head.x, Rope::removeDistance(winSize.width, ropeRemoveMargin),
+                              ObstacleMark::Position);
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }

@@ -9,7 +9,7 @@
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
 #include "stages/EnemyStage3.h"
-#include "stages/SpareSprites.h"
+#include "stages/ObstacleQueue.h"
 
 class Stage3Layer : public StageLayer {
   public:
@@ -25,7 +25,7 @@ class Stage3Layer : public StageLayer {
     bool isCircleCollidesSprite(const engine::Vec2& center, float radius,
                                 const engine::Sprite* sprite) const;
 
-    const RingQueue<EnemyStage3*>& getEnemies() const { return enemies; }
+    const RingQueue<EnemyStage3*>& getEnemies() const { return enemies.items(); }
     float getEnemyUnit() const { return enemyUnit; }
     int getWaveCount() const { return waveCount; }
 
@@ -38,7 +38,7 @@ class Stage3Layer : public StageLayer {
     void updateEnemy();
 
     // Oldest first; the layer is their parent and owner.
-    RingQueue<EnemyStage3*> enemies;
+    ObstacleQueue<EnemyStage3> enemies;
     float enemyUnit = 0.f;
     int waveFrameCount = 0;
     int waveCount = 0;
@@ -46,6 +46,4 @@ class Stage3Layer : public StageLayer {
     DistanceScore scoreDistance{1.0f};
 
   private:
-    // Enemies that fell behind, made over for the next waves.
-    SpareSprites<EnemyStage3> spareEnemies;
 };

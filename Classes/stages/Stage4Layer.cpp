@@ -1,6 +1,6 @@
 #include "stages/Stage4Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -19,7 +19,6 @@ constexpr float kTileOverlap = 1.f;
 // Below 61 in 100 a wide tile shares the bottom edge of the tile before it.
 constexpr uint32_t kBottomAlignedBelow = 61;
 constexpr size_t kRoadLength = 5;
-constexpr float kRemoveLineRatio = 0.425f;
 constexpr float kRemoveMargin = 2.f;
 
 float sizeClassScaleY(int sizeClass) {
@@ -88,9 +87,9 @@ void Stage4Layer::alignTops(engine::Sprite* tile) const {
 void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
     // The first draw is replaced by the score's rule; it is still taken so that a seeded run
     // lays the same road.
-    CommonFunction::getRandInt(1, 5);
+    randomInt(1, 5);
     const RandRange sizes = byScoreBand(score, RandRange{1, 3}, RandRange{1, 4}, RandRange{1, 5});
-    int sizeClass = CommonFunction::getRandInt(sizes.low, sizes.high);
+    int sizeClass = randomInt(sizes.low, sizes.high);
     // A wide tile is always followed by a thin one.
     if (lastRoadSize != 1) sizeClass = 1;
 
@@ -125,7 +124,7 @@ void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
 
 bool Stage4Layer::createRoad(int sizeClass, float y, bool isFirst) {
     const int score = currentScore();
-    engine::RefPtr<engine::Sprite> tile = takeOrMakeSprite(spareTiles, tileFrame.get());
+    engine::RefPtr<engine::Sprite> tile = takeOrMakeSprite(roads.spares(), tileFrame.get());
     if (!tile) {
         engine::log("Stage4Layer: no road tile without the frame %s", kRoadFrame);
         return false;
@@ -156,13 +155,9 @@ void Stage4Layer::updateRoad() {
     if (!roads.empty() && roads.size() < kRoadLength) createRoad(0, 0.f, false);
 
     const float headX = player->getPositionX();
-    if (!roads.empty() && headX - roads.front()->getBoundingBox().getMaxX() >
-                              kRemoveLineRatio * winSize.width - kRemoveMargin) {
-        engine::Sprite* oldest = roads.front();
-        roads.pop_front();
-        if (lastRoad == oldest) lastRoad = nullptr;
-        spareTiles.putAway(oldest);
-    }
+    const engine::Sprite* recycled = roads.recycleOldestPast(
+        headX, Rope::removeDistance(winSize.width, -kRemoveMargin), ObstacleMark::RightEdge);
+    if (recycled && recycled == lastRoad) lastRoad = nullptr;
 
     // The road holds four or five tiles here; touching any of them keeps the head on it.
     const engine::Rect head = player->getBoundingBox();

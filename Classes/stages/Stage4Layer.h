@@ -7,7 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
-#include "stages/SpareSprites.h"
+#include "stages/ObstacleQueue.h"
 
 class Stage4Layer : public StageLayer {
   public:
@@ -17,7 +17,7 @@ class Stage4Layer : public StageLayer {
 
     bool init(StageDelegate* stageDelegate) override;
 
-    const RingQueue<engine::Sprite*>& getRoads() const { return roads; }
+    const RingQueue<engine::Sprite*>& getRoads() const { return roads.items(); }
     int getLastRoadSize() const { return lastRoadSize; }
     float getRoadTopLimit() const { return roadTopLimit; }
     float getRoadBottomLimit() const { return roadBottomLimit; }
@@ -35,7 +35,7 @@ class Stage4Layer : public StageLayer {
 
     DistanceScore scoreDistance{0.7f};
     // Oldest first; the layer is their parent and owner.
-    RingQueue<engine::Sprite*> roads;
+    ObstacleQueue<engine::Sprite> roads;
     int lastRoadSize = 0;
     float nextRoadX = 0.f;
     float roadWidth = 0.f;
@@ -49,7 +49,5 @@ class Stage4Layer : public StageLayer {
     void alignTops(engine::Sprite* tile) const;
     void placePlayTile(engine::Sprite* tile, int score);
 
-    // Tiles that fell behind, made over for the road ahead.
-    SpareSprites<engine::Sprite> spareTiles;
     engine::RefPtr<engine::SpriteFrame> tileFrame;
 };

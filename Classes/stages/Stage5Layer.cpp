@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Log.h"
 #include "stages/ScoreBand.h"
 
@@ -11,10 +11,6 @@ constexpr const char* kBlockFrame = "main_enemy_stage_2.png";
 constexpr int kLookAheadScreens = 2;
 constexpr float kFirstColumnSpacing = 5.5f;
 constexpr float kMoveAheadRatio = 0.5f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 }  // namespace
 
 engine::RefPtr<Stage5Layer> Stage5Layer::create(StageDelegate* stageDelegate) {

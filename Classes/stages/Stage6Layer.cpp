@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -17,11 +17,6 @@ constexpr float kFacingZoneRatio = 0.65f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kLungeTimeStep = 0.5f;
 constexpr float kHitRadiusRatio = 0.4f;
-constexpr float kRemoveLineRatio = 0.425f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 }  // namespace
 
 engine::RefPtr<Stage6Layer> Stage6Layer::create(StageDelegate* stageDelegate) {
@@ -66,7 +61,7 @@ void Stage6Layer::createEnemy() {
     enemyWidth = hunterFrame->getOriginalSize().width;
     float y = winSize.height - enemyWidth * randomInt(1, 2) * 0.5f;
     for (int i = 0; i < kWaveSize; ++i) {
-        engine::RefPtr<EnemyStage6> hunter = spareEnemies.take();
+        engine::RefPtr<EnemyStage6> hunter = enemies.takeSpare();
         if (!hunter || !hunter->createType(false)) hunter = EnemyStage6::create(false);
         if (!hunter) return;
         hunter->setColor(ropeColor);
@@ -110,12 +105,8 @@ void Stage6Layer::updateEnemy() {
         if (head.distance(hunter->getPosition()) < hitDistance) gameEnd(false);
     }
 
-    if (!enemies.empty() && head.x - enemies.front()->getBoundingBox().getMaxX() >
-                                kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
-        EnemyStage6* oldest = enemies.front();
-        enemies.pop_front();
-        spareEnemies.putAway(oldest);
-    }
+    enemies.recycleOldestPast(head.x, Rope::removeDistance(winSize.width, ropeRemoveMargin),
+                              ObstacleMark::RightEdge);
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }

@@ -9,7 +9,7 @@
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
 #include "stages/EnemyStage6.h"
-#include "stages/SpareSprites.h"
+#include "stages/ObstacleQueue.h"
 
 class Stage6Layer : public StageLayer {
   public:
@@ -20,7 +20,7 @@ class Stage6Layer : public StageLayer {
     // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
     bool init(StageDelegate* stageDelegate) override;
 
-    const RingQueue<EnemyStage6*>& getEnemies() const { return enemies; }
+    const RingQueue<EnemyStage6*>& getEnemies() const { return enemies.items(); }
     int getWaveInterval() const { return waveInterval; }
 
     // The rotation (degrees, clockwise) that turns a hunter at `hunter` towards `head`. Level
@@ -36,13 +36,11 @@ class Stage6Layer : public StageLayer {
 
     DistanceScore scoreDistance{1.0f};
     // Oldest first; the layer is their parent and owner.
-    RingQueue<EnemyStage6*> enemies;
+    ObstacleQueue<EnemyStage6> enemies;
     int waveFrameCount = 0;
     int waveInterval = 0;
     float enemyWidth = 0.f;
 
   private:
-    // Hunters that fell behind, made over for the next waves.
-    SpareSprites<EnemyStage6> spareEnemies;
     engine::RefPtr<engine::SpriteFrame> hunterFrame;
 };

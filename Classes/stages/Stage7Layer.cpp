@@ -1,6 +1,6 @@
 #include "stages/Stage7Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Log.h"
 #include "stages/CircleCollision.h"
 #include "stages/ScoreBand.h"
@@ -14,10 +14,6 @@ constexpr float kBladeScaleY = 0.65f;
 constexpr engine::Vec2 kBladePivot{0.15f, 0.5f};
 constexpr float kWaveAheadScreens = 1.25f;
 constexpr float kRotationStep = 20.f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 }  // namespace
 
 engine::RefPtr<Stage7Layer> Stage7Layer::create(StageDelegate* stageDelegate) {

@@ -1,6 +1,6 @@
 #include "stages/Stage8Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -13,12 +13,7 @@ constexpr float kLargeScale = 1.0f;
 constexpr float kMiddleScale = 0.5f;
 constexpr float kSmallScale = 0.25f;
 constexpr float kHitDiameterRatio = 0.485f;
-constexpr float kRemoveLineRatio = 0.425f;
 constexpr float kRemoveMargin = 100.f;
-
-int randomInt(int low, int high) {
-    return CommonFunction::getRandInt(low, high);
-}
 
 // 19 in 100 large, 40 middle, 41 small.
 float drawBallScale() {
@@ -71,7 +66,7 @@ void Stage8Layer::createEnemy() {
     const float height = winSize.height;
     float top = 0.f;
     while (top < height) {
-        engine::RefPtr<engine::Sprite> ball = takeOrMakeSprite(spareBalls, ballFrame.get());
+        engine::RefPtr<engine::Sprite> ball = takeOrMakeSprite(enemies.spares(), ballFrame.get());
         if (!ball) return;
         const float unit = ball->getBoundingBox().size.height / 4;
         const float gap = byScoreBand(score, unit, 0.75f * unit, 0.5f * unit);
@@ -119,10 +114,6 @@ void Stage8Layer::updateEnemy() {
         }
     }
 
-    if (!enemies.empty() && head.x - enemies.front()->getPositionX() >
-                                kRemoveLineRatio * winSize.width + kRemoveMargin) {
-        engine::Sprite* oldest = enemies.front();
-        enemies.pop_front();
-        spareBalls.putAway(oldest);
-    }
+    enemies.recycleOldestPast(head.x, Rope::removeDistance(winSize.width, kRemoveMargin),
+                              ObstacleMark::Position);
 }

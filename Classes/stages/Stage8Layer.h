@@ -7,7 +7,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/DistanceScore.h"
-#include "stages/SpareSprites.h"
+#include "stages/ObstacleQueue.h"
 
 class Stage8Layer : public StageLayer {
   public:
@@ -17,7 +17,7 @@ class Stage8Layer : public StageLayer {
     // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
     bool init(StageDelegate* stageDelegate) override;
 
-    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
+    const RingQueue<engine::Sprite*>& getEnemies() const { return enemies.items(); }
 
   protected:
     void initVariables() override;
@@ -29,12 +29,10 @@ class Stage8Layer : public StageLayer {
 
     DistanceScore scoreDistance{1.0f};
     // Oldest first; the layer is their parent and owner.
-    RingQueue<engine::Sprite*> enemies;
+    ObstacleQueue<engine::Sprite> enemies;
     int waveFrameCount = 0;
     int waveInterval = 0;
 
   private:
-    // Balls that fell behind, made over for the next columns.
-    SpareSprites<engine::Sprite> spareBalls;
     engine::RefPtr<engine::SpriteFrame> ballFrame;
 };

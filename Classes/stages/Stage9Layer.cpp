@@ -1,6 +1,6 @@
 #include "stages/Stage9Layer.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
@@ -19,7 +19,6 @@ constexpr engine::Vec2 kStandingAnchor{0.5f, 0.0f};
 constexpr float kFaceInset = 8.f;
 constexpr float kFaceWidthStep = 0.02f;
 constexpr float kFaceHeightStep = 0.04f;
-constexpr float kRemoveLineRatio = 0.425f;
 constexpr float kDeadlyZoneRatio = 0.6f;
 constexpr float kLineLookAheadRatio = 0.75f;
 }  // namespace
@@ -43,7 +42,7 @@ void Stage9Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
-    pillarTurn = CommonFunction::getRandInt(0, 1);
+    pillarTurn = randomInt(0, 1);
     dotFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame);
 }
 
@@ -54,7 +53,7 @@ void Stage9Layer::updateObstacles() {
 void Stage9Layer::createEnemy() {
     const float x = player->getPositionX() + kWaveAheadScreens * winSize.width;
     const bool isHanging = pillarTurn % 2 == 0;
-    engine::RefPtr<EnemyStage9> pillar = sparePillars.take();
+    engine::RefPtr<EnemyStage9> pillar = pillars.takeSpare();
     if (!pillar || !pillar->createType(isHanging)) pillar = EnemyStage9::create(isHanging);
     if (!pillar) return;
     if (isHanging) {
@@ -100,12 +99,8 @@ void Stage9Layer::updateEnemy() {
     }
 
     const float headX = player->getPositionX();
-    if (!pillars.empty() && headX - pillars.front()->getBoundingBox().getMaxX() >
-                                kRemoveLineRatio * winSize.width + ropeRemoveMargin) {
-        EnemyStage9* oldest = pillars.front();
-        pillars.pop_front();
-        sparePillars.putAway(oldest);
-    }
+    pillars.recycleOldestPast(headX, Rope::removeDistance(winSize.width, ropeRemoveMargin),
+                              ObstacleMark::RightEdge);
 
     scorePassedPillar();
     testEdgeDots();

@@ -9,6 +9,7 @@
 #include "game/RingQueue.h"
 #include "game/StageLayer.h"
 #include "stages/EnemyStage9.h"
+#include "stages/ObstacleQueue.h"
 #include "stages/SpareSprites.h"
 
 class Stage9Layer : public StageLayer {
@@ -20,7 +21,7 @@ class Stage9Layer : public StageLayer {
     // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
     bool init(StageDelegate* stageDelegate) override;
 
-    const RingQueue<EnemyStage9*>& getPillars() const { return pillars; }
+    const RingQueue<EnemyStage9*>& getPillars() const { return pillars.items(); }
     const std::vector<engine::Sprite*>& getEdgeDots() const { return edgeDots; }
     int getPillarTurn() const { return pillarTurn; }
     int getWaveInterval() const { return waveInterval; }
@@ -33,7 +34,7 @@ class Stage9Layer : public StageLayer {
     void updateEnemy();
 
     // Oldest first; the layer is their parent and owner.
-    RingQueue<EnemyStage9*> pillars;
+    ObstacleQueue<EnemyStage9> pillars;
     std::vector<engine::Sprite*> edgeDots;
     int waveFrameCount = 0;
     int waveInterval = 0;
@@ -45,8 +46,7 @@ class Stage9Layer : public StageLayer {
     void moveLines();
     // The pillar count last written to the log, which hears of changes only.
     size_t loggedPillarCount = 0;
-    // Pillars and face points that went, made over for the next pillars.
-    SpareSprites<EnemyStage9> sparePillars;
+    // Face points that went, made over for the next pillars.
     SpareSprites<engine::Sprite> spareDots;
     engine::RefPtr<engine::SpriteFrame> dotFrame;
 };

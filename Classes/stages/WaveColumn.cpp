@@ -1,6 +1,6 @@
 #include "stages/WaveColumn.h"
 
-#include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/Log.h"
 #include "stages/ScoreBand.h"
 
@@ -18,12 +18,12 @@ WaveColumn planWaveColumn(int score, int waveCount, float unit, float windowHeig
     column.isTopDown = waveCount % 2 != 0;
     // The first draw is replaced by the score's table; it is still taken so that a seeded run
     // lays the same course.
-    CommonFunction::getRandInt(3, 8);
+    randomInt(3, 8);
     const int band = byScoreBand(score, 0, 1, 2);
     const RandRange range = column.isTopDown ? kTopDownSpacing[band] : kBottomUpSpacing[band];
-    const float factor = kHalfUnitsPerStep * CommonFunction::getRandInt(range.low, range.high);
+    const float factor = kHalfUnitsPerStep * randomInt(range.low, range.high);
     column.spacing = unit * factor;
-    column.top = windowHeight - unit * CommonFunction::getRandInt(1, 3) * 0.5f;
+    column.top = windowHeight - unit * randomInt(1, 3) * 0.5f;
     if (column.spacing <= 0.f) {
         engine::log("planWaveColumn: obstacle width %f gives no column", unit);
         return column;
@@ -39,8 +39,7 @@ engine::Vec2 waveColumnPosition(const WaveColumn& column, int index, float unit,
     // Neighbours alternate between a wide and a narrow stagger; the wave's parity picks which
     // one the even places take.
     const bool wideStagger = (index % 2 == 0) == column.isTopDown;
-    const float dx = wideStagger ? CommonFunction::getRandInt(2, 3) * unit
-                                 : 2 * CommonFunction::getRandInt(0, 1) * unit;
+    const float dx = wideStagger ? randomInt(2, 3) * unit : 2 * randomInt(0, 1) * unit;
     return engine::Vec2(headX + windowWidth + dx, y);
 }
 

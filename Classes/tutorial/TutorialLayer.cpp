@@ -1,6 +1,7 @@
 #include "tutorial/TutorialLayer.h"
 
 #include "CommonFunction.h"
+#include "RandomInt.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -14,7 +15,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRopeFrame = "main_rope.png";
 constexpr const char* kBarFrame = "main_enemy_stage_1.png";
 constexpr const char* kTopBumperFrame = "tutorial_bumper_top.png";
 constexpr const char* kBottomBumperFrame = "tutorial_bumper_bottom.png";
@@ -26,12 +26,6 @@ constexpr const char* kEnemyHint = "tutorial_text_enemy.png";
 constexpr const char* kGameOverSound = "SE_gameover.mp3";
 
 constexpr float kHeadWidthShare = 0.25f;
-constexpr int kStartRowExtraSegments = 9;
-constexpr float kStartRowOverlap = 0.5f;
-constexpr float kScrollShare = 0.425f;
-constexpr float kRopeRemoveMargin = 5.f;
-constexpr float kRopeStretch = 1.1f;
-constexpr float kRopeTurnFactor = 97.344f;
 constexpr float kFirstBarSpace = 250.f;
 constexpr float kMinNarrowedGap = 55.f;
 constexpr int kBarSpaceMin = 25;
@@ -48,7 +42,6 @@ constexpr float kBumperFlashSeconds = 0.3f;
 constexpr engine::Color3B kBumperFlashColor(255, 153, 153);
 constexpr int kClearActionTag = 1;
 constexpr uint8_t kTransparent = 0;
-constexpr uint8_t kOpaque = 255;
 
 // Death animation.
 constexpr float kPulseScaleBase = 1.2f;
@@ -62,11 +55,6 @@ constexpr float kFallHeightBase = 0.1f;
 constexpr float kFallHeightStep = 0.05f;
 constexpr float kFadeWaitSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.75f;
-
-float randomStep(int lowest, int highest) {
-    return static_cast<float>(CommonFunction::getRandInt(lowest, highest));
-}
-
 }  // namespace
 
 RefPtr<TutorialLayer> TutorialLayer::create() {
@@ -79,24 +67,16 @@ bool TutorialLayer::init() {
     centerPosition = Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
     initVariables();
 
-    RefPtr<engine::Sprite> head = makeBlackSprite(kRopeFrame);
-    if (!head) return false;
+    if (!rope.init(this, engine::Color3B::black(), kTagRope, kTagStartRope)) {
+        engine::log("TutorialLayer: cannot build the play without a sized frame %s",
+                    Rope::kFrameName);
+        return false;
+    }
+    RefPtr<engine::Sprite> head = rope.makeSegment();
     head->setPosition(winSize.width * kHeadWidthShare, centerPosition.y);
     addChild(head.get(), kTagPlayer, kTagPlayer);
     player = head.get();
-    lastRopePosition = player->getPosition();
-
-    const float headWidth = player->getBoundingBox().size.width;
-    const int count = static_cast<int>(player->getPositionX() / headWidth) + kStartRowExtraSegments;
-    for (int i = 0; i < count; ++i) {
-        RefPtr<engine::Sprite> segment = makeBlackSprite(kRopeFrame);
-        if (!segment) return false;
-        const float width = segment->getBoundingBox().size.width;
-        const float x = static_cast<float>(i) * width - static_cast<float>(i) * kStartRowOverlap;
-        segment->setPosition(x, centerPosition.y);
-        addChild(segment.get(), kTagStartRope, kTagStartRope);
-        ropes.push_back(segment.get());
-    }
+    rope.layStartRow(*head);
 
     createBumpers();
     createBar();
@@ -115,9 +95,7 @@ bool TutorialLayer::init() {
 void TutorialLayer::initVariables() {
     isGameEnd = false;
     isTouching = false;
-    lastRopeX = 0.f;
     speedY = 0.f;
-    lastRopePosition = Vec2();
     isTopHit = false;
     isBottomHit = false;
     barSpace = 0.f;
@@ -209,14 +187,8 @@ void TutorialLayer::updatePlayer() {
     player->setPosition(head);
     updateBumpers();
 
-    if (player->getPositionX() >= lastRopeX) {
-        lastRopeX = player->getPositionX();
-        createRope(player->getPosition(), player->getRotation());
-    }
-
-    const float target = winSize.width * kScrollShare - getPositionX();
-    const float over = player->getPositionX() - target;
-    if (over > 0.f) setPositionX(getPositionX() - over);
+    rope.follow(player->getPosition(), speedY);
+    Rope::scrollToHead(*this, player->getPositionX(), winSize.width);
     // Again after the scroll, so the bumpers cover the window's full width when drawn.
     keepBumpersInView();
 }
@@ -261,37 +233,9 @@ void TutorialLayer::updateBumper(engine::Sprite* bumper, bool isTop) {
     }
 }
 
-void TutorialLayer::createRope(const Vec2& position, float) {
-    RefPtr<engine::Sprite> segment = spareRope;
-    spareRope = nullptr;
-    if (segment) {
-        segment->setScaleX(1.f);
-        segment->setOpacity(kOpaque);
-    } else {
-        segment = makeBlackSprite(kRopeFrame);
-        if (!segment) return;
-    }
-    segment->setPosition(position);
-    const float height = segment->getContentSize().height;
-    segment->setScaleY(position.distance(lastRopePosition) / height * kRopeStretch);
-    // A segment laid in level flight (a speed of exactly 0) is left unturned.
-    segment->setRotation(speedY == 0.f ? 0.f : kRopeTurnFactor / speedY);
-    lastRopePosition = segment->getPosition();
-    addChild(segment.get(), kTagRope, kTagRope);
-    ropes.push_back(segment.get());
-}
-
 void TutorialLayer::updateRope() {
-    // Every segment past the limit goes, oldest first: one per frame in steady play. The start
-    // row, spaced wider than a frame's travel, holds back the segments laid behind it until its
-    // last one clears; they then go together rather than trail off screen for the whole play.
-    const float limit = winSize.width * kScrollShare + kRopeRemoveMargin;
-    while (!ropes.empty() && player->getPositionX() - ropes.front()->getPositionX() > limit) {
-        engine::Sprite* oldest = ropes.front();
-        spareRope = oldest;
-        ropes.pop_front();
-        oldest->removeFromParent(true);
-    }
+    rope.dropBehind(player->getPositionX(),
+                    Rope::removeDistance(winSize.width, Rope::kDefaultRemoveMargin));
 }
 
 void TutorialLayer::updateBar() {
@@ -308,9 +252,9 @@ void TutorialLayer::updateBar() {
         }
 
         if (headX - bar->getPositionX() > winSize.width * 0.5f) {
-            barSpace = kBarSpaceUnit * randomStep(kBarSpaceMin, kBarSpaceMax);
+            barSpace = kBarSpaceUnit * randomSteps(kBarSpaceMin, kBarSpaceMax);
             if (isUpper) {
-                const float step = randomStep(kBarHeightStepMin, kBarHeightStepMax);
+                const float step = randomSteps(kBarHeightStepMin, kBarHeightStepMax);
                 bar->setPosition(nextBarX,
                                  winSize.height * (kBarHeightBase + kBarHeightStep * step));
                 nextBarX = bar->getPositionX() + barSpace;
@@ -373,19 +317,19 @@ void TutorialLayer::showResult(bool isSuccess) {
 }
 
 void TutorialLayer::playerDieAnimation() {
-    for (engine::Sprite* segment : ropes) runDeathMotion(segment);
+    for (engine::Sprite* segment : rope.segments()) runDeathMotion(segment);
     runDeathMotion(player);
 }
 
 void TutorialLayer::runDeathMotion(engine::Node* node) {
-    const float pulse = kPulseScaleBase + kPulseScaleStep * randomStep(0, 10);
+    const float pulse = kPulseScaleBase + kPulseScaleStep * randomSteps(0, 10);
     node->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kPulseUpSeconds, pulse),
         engine::ScaleTo::create(kPulseDownSeconds, 1.f),
     }));
-    const float r1 = randomStep(0, 10);
-    const float r2 = randomStep(0, 10);
-    const float r3 = randomStep(0, 10);
+    const float r1 = randomSteps(0, 10);
+    const float r2 = randomSteps(0, 10);
+    const float r3 = randomSteps(0, 10);
     node->runAction(engine::JumpBy::create(
         kFallSecondsBase + kFallSecondsStep * r1, Vec2(kFallDriftStep * r2, -winSize.height),
         winSize.height * (kFallHeightBase + kFallHeightStep * r3), 1));

@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "game/InputLayerDelegate.h"
 #include "game/RingQueue.h"
+#include "game/Rope.h"
 
 class InputLayer;
 class TutorialScene;
@@ -80,7 +81,7 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     engine::Sprite* getPlayer() const { return player; }
     engine::Sprite* getTopBumper() const { return topBumper; }
     engine::Sprite* getBottomBumper() const { return bottomBumper; }
-    const RingQueue<engine::Sprite*>& getRopes() const { return ropes; }
+    const RingQueue<engine::Sprite*>& getRopes() const { return rope.segments(); }
     // Index 2k is the upper bar of pair k, 2k + 1 its lower bar.
     const std::vector<engine::Sprite*>& getBars() const { return bars; }
     float getSpeedY() const { return speedY; }
@@ -96,8 +97,6 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     void initVariables();
     void createBumpers();
     void createBar();
-    // Lays a segment at the position; the angle is not used.
-    void createRope(const engine::Vec2& position, float angle);
     void updatePlayer();
     void updateBumpers();
     void updateRope();
@@ -121,15 +120,12 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     bool isGameEnd = false;
     bool isTouching = false;
     engine::Sprite* player = nullptr;
-    float lastRopeX = 0.f;
     float speedY = 0.f;
-    engine::Vec2 lastRopePosition;
     engine::Sprite* topBumper = nullptr;
     engine::Sprite* bottomBumper = nullptr;
     bool isTopHit = false;
     bool isBottomHit = false;
-    // Oldest first; the layer is their parent and owner.
-    RingQueue<engine::Sprite*> ropes;
+    Rope rope;
     std::vector<engine::Sprite*> bars;
     float barSpace = 0.f;
     float barGap = kFirstBarGap;
@@ -139,6 +135,4 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     bool isEnemyTextShown = false;
     bool isPassing = false;
     bool isClearQueued = false;
-    // The last segment dropped, reused for the next one laid.
-    engine::RefPtr<engine::Sprite> spareRope;
 };
