@@ -8,7 +8,8 @@
 //                                    stage 20 (best score, clear count, next stage, next skin,
 //                                    play count, total score, reports, ending status, result
 //                                    layer): endGame(true, false);
-//   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one;
+//   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one in one
+//                                    write batch, as the scene makes them;
 //   ClearBookkeeping/XmlRewrite      baseline: the same keys set to the same values, one XML
 //                                    rewrite and sync per set;
 //   StoreWrite/SettingsStoreBusy     the same set while another connection holds the file's write
@@ -361,6 +362,8 @@ void ClearBookkeepingGameScene(benchmark::State& state) {
 // The steps of endGame(true, false) and displayEndingLayer that save and report, in their order.
 void ClearBookkeepingSteps(benchmark::State& state) {
     timeEnds(state, [](GameScene& run) {
+        // In one batch, as the game scene writes them.
+        PrivateUserDefault::WriteBatch bookkeeping;
         const int stageId = run.getStageId();
         if (run.getScore() > PrivateUserDefault::getBestScoreWithStage(stageId)) {
             run.setIsBest(true);

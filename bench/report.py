@@ -259,7 +259,7 @@ def store(runs):
                       time_text(ns(safe_end)), ratio_text(ns(b), ns(safe_end)), "-", None)
         syncs = b.get("syncs")
         if syncs is not None:
-            table.add("Syncs per run end, %s" % label, "%.1f" % syncs, "XML, one per set",
+            table.add("Syncs per run end, %s" % label, "%.2f" % syncs, "XML, one per set",
                       "%.1f" % safe_end.get("syncs", 0.0) if safe_end else "-", "-", "1", syncs <= 1.0)
     return table
 
