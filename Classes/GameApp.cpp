@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 #include "game/GameScene.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
@@ -26,6 +27,10 @@ const char* const kPreloadedEffects[] = {"SE_Enter.wav", "coin03.mp3", "SE_gameo
                                          "SE_Best.wav", "SE_Star.mp3"};
 const char* const kSpriteSheets[] = {"main_gameimage.plist", "ending_gameimage.plist",
                                      "splash_gameimage.plist"};
+// The launch sheets' images and the title's, decoded side by side before the sheets load: most
+// of the time to the first title frame is spent inflating them.
+const std::vector<std::string> kImagesBeforeTheTitle = {
+    "main_gameimage.png", "ending_gameimage.png", "splash_gameimage.png", "title_gameimage.png"};
 
 // The game scene of the running scene (its direct child with the game scene's tag), or null.
 GameScene* runningGameScene() {
@@ -71,6 +76,7 @@ bool GameApp::applicationDidFinishLaunching() {
                                   engine::ResolutionPolicy::FixedWidth);
 
     engine::FileUtils::getInstance().setSearchPaths(kSearchPaths);
+    engine::TextureCache::getInstance().decodeAhead(kImagesBeforeTheTitle);
     for (const char* effect : kPreloadedEffects)
         engine::AudioEngine::getInstance().preloadEffect(effect);
     for (const char* sheet : kSpriteSheets)

@@ -5,6 +5,8 @@
 //                          drawn (the runner's line for a screenshot taken after frame 1; the
 //                          PNG is written before that line);
 //   StartUp/WithJava       the same with the desktop Java host in a JVM;
+//   StartUp/JvmFloor       baseline: the JDK's own launcher with the host's VM options and
+//                          -version, to its exit (a bare start of the VM, nothing of the game);
 //   Hour/InProcess         an hour of play (216,000 frames) through the runner in this process,
 //                          flown by a pilot that taps through the title and the stage select and
 //                          then plays stage 1, dying in two runs of three and clearing in the
@@ -46,6 +48,7 @@
 
 #include "GameApp.h"
 #include "desktop/HostCommandHooks.h"
+#include "desktop/JavaHost.h"
 #include "desktop/Runner.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -213,6 +216,28 @@ void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
 
 void StartUpProcessFloor(benchmark::State& state) {
     timeProcess(state, {gameExecutable(), "--no-java", "--help"}, nullptr);
+}
+
+// The launcher beside the libjvm.so the game would load (JDK/lib/server/libjvm.so).
+std::string javaLauncher() {
+    const std::string libjvm =
+        desktop::JavaHost::findLibJvm(std::getenv("JAVA_HOME"), "/usr/lib/jvm");
+    if (libjvm.empty()) return std::string();
+    const std::filesystem::path java =
+        std::filesystem::path(libjvm).parent_path().parent_path().parent_path() / "bin/java";
+    return ::access(java.c_str(), X_OK) == 0 ? java.string() : std::string();
+}
+
+void StartUpJvmFloor(benchmark::State& state) {
+    const std::string java = javaLauncher();
+    if (java.empty()) {
+        state.SkipWithError("no JDK launcher beside the game's libjvm.so");
+        return;
+    }
+    timeProcess(state,
+                {java, "-Xrs", "-XX:-UsePerfData", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+                 "-Xmx128m", "-version"},
+                nullptr);
 }
 
 std::vector<std::string> firstFrameRun(bool withJava) {
@@ -673,6 +698,9 @@ int main(int argc, char** argv) {
     testsupport::ScratchDir dir;
     scratch = &dir;
     benchmark::RegisterBenchmark("StartUp/ProcessFloor", StartUpProcessFloor)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/JvmFloor", StartUpJvmFloor)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/NoJava", StartUpNoJava)

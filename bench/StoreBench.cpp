@@ -8,9 +8,13 @@
 //                                    stage 20 (best score, clear count, next stage, next skin,
 //                                    play count, total score, reports, ending status, result
 //                                    layer): endGame(true, false);
-//   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one;
+//   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one in one
+//                                    write batch, as the scene makes them;
 //   ClearBookkeeping/XmlRewrite      baseline: the same keys set to the same values, one XML
 //                                    rewrite and sync per set;
+//   StoreWrite/SettingsStoreBusy     the same set while another connection holds the file's write
+//                                    lock: the set waits its short busy time, keeps the value in
+//                                    memory and answers false; the wait is what a player feels;
 //   StoreWrite/XmlCrashSafe,         the same baselines written so that a crash leaves the old
 //   ClearBookkeeping/XmlCrashSafe    file or the new one, never half of one: a temporary file
 //                                    written and synced, renamed over the old, the folder synced.
@@ -45,6 +49,7 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "support/GameWorld.h"
+#include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 #include "support/StoreFile.h"
 
@@ -267,6 +272,51 @@ void StoreWriteSettingsStore(benchmark::State& state) {
     state.counters["keys"] = static_cast<double>(game->rows().size());
 }
 
+// Another program's connection in the middle of a write: it holds SQLite's write lock until it
+// is destroyed, then gives it back without writing.
+class WriteLockHolder {
+  public:
+    explicit WriteLockHolder(const std::string& path) {
+        held_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+                sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLockHolder(const WriteLockHolder&) = delete;
+    WriteLockHolder& operator=(const WriteLockHolder&) = delete;
+    bool isHeld() const { return held_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+void StoreWriteSettingsStoreBusy(benchmark::State& state) {
+    int value = 0;
+    const long syncs = syncCount;
+    {
+        // Each refused set logs a line; they are written, but not among the figures.
+        benchsupport::QuietStderr quiet;
+        WriteLockHolder other(game->storePath());
+        if (!other.isHeld()) {
+            state.SkipWithError("the other connection could not take the write lock");
+            return;
+        }
+        for (auto _ : state) {
+            if (PrivateUserDefault::setTotalScore(++value)) {
+                state.SkipWithError("a set went through a held write lock");
+                break;
+            }
+        }
+    }
+    reportSyncs(state, syncs, game->dataDir());
+    // Once the lock is given back the waiting value reaches the disk.
+    if (!PrivateUserDefault::setTotalScore(value)) state.SkipWithError("the kept value was lost");
+    game->restore();
+}
+
 void StoreWriteXml(benchmark::State& state, XmlRewriteStore::Write how) {
     XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows(), how);
     const std::string k = key("TotalScore");
@@ -312,6 +362,8 @@ void ClearBookkeepingGameScene(benchmark::State& state) {
 // The steps of endGame(true, false) and displayEndingLayer that save and report, in their order.
 void ClearBookkeepingSteps(benchmark::State& state) {
     timeEnds(state, [](GameScene& run) {
+        // In one batch, as the game scene writes them.
+        PrivateUserDefault::WriteBatch bookkeeping;
         const int stageId = run.getStageId();
         if (run.getScore() > PrivateUserDefault::getBestScoreWithStage(stageId)) {
             run.setIsBest(true);
@@ -353,6 +405,8 @@ void ClearBookkeepingXml(benchmark::State& state, XmlRewriteStore::Write how) {
 void registerAll() {
     benchmark::RegisterBenchmark("StoreWrite/SettingsStore", StoreWriteSettingsStore)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StoreWrite/SettingsStoreBusy", StoreWriteSettingsStoreBusy)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StoreWrite/XmlRewrite", StoreWriteXml,
                                  XmlRewriteStore::Write::InPlace)
         ->Unit(benchmark::kMicrosecond);

@@ -162,6 +162,15 @@ def process(runs):
         table.add(label, time_text(value), "process floor (--help)",
                   time_text(ns(floor)) if floor else "-", ratio_text(value, ns(floor) if floor else 0),
                   "≤ %d ms" % (goal / 1e6) if goal else "-", value <= goal if goal else None)
+    jvm, with_java, no_java = runs.get("StartUp/JvmFloor"), runs.get("StartUp/WithJava"), runs.get("StartUp/NoJava")
+    if jvm:
+        table.add("A bare JVM start (the JDK's launcher, the host's options, -version)", time_text(ns(jvm)),
+                  "process floor (--help)", time_text(ns(floor)) if floor else "-",
+                  ratio_text(ns(jvm), ns(floor) if floor else 0), "-", None)
+        if with_java and no_java:
+            table.add("Start-up with the JVM, beyond the bare JVM start", time_text(ns(with_java) - ns(jvm)),
+                      "start-up without the JVM", time_text(ns(no_java)),
+                      ratio_text(ns(with_java) - ns(jvm), ns(no_java)), "-", None)
     driver = runs.get("Hour/Driver")
     hour = runs.get("Hour/InProcess")
     def runs_of(prefix):
@@ -229,6 +238,12 @@ def store(runs):
             table.add("The same", time_text(ns(one)),
                       "XML crash-safe: temporary file synced, renamed, folder synced", time_text(ns(safe)),
                       ratio_text(ns(one), ns(safe)), "-", None)
+    busy = runs.get("StoreWrite/SettingsStoreBusy")
+    if busy:
+        table.add("One set while another connection holds the write lock (kept in memory, refused)",
+                  time_text(ns(busy)), "the same set on a free store",
+                  time_text(ns(one)) if one else "-", ratio_text(ns(busy), ns(one) if one else 0),
+                  "≤ 10 ms (a short busy wait, never a stall)", ns(busy) <= 10e6)
     base = runs.get("ClearBookkeeping/XmlRewrite")
     safe_end = runs.get("ClearBookkeeping/XmlCrashSafe")
     for name, label in (("ClearBookkeeping/GameScene", "End of a clear: endGame(true, false) with the result layer"),
@@ -244,7 +259,7 @@ def store(runs):
                       time_text(ns(safe_end)), ratio_text(ns(b), ns(safe_end)), "-", None)
         syncs = b.get("syncs")
         if syncs is not None:
-            table.add("Syncs per run end, %s" % label, "%.1f" % syncs, "XML, one per set",
+            table.add("Syncs per run end, %s" % label, "%.2f" % syncs, "XML, one per set",
                       "%.1f" % safe_end.get("syncs", 0.0) if safe_end else "-", "-", "1", syncs <= 1.0)
     return table
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "Ranking/RankingUtil_Jni.h"
 #include "VideoAd/VideoAdUtil_Jni.h"
@@ -30,6 +31,10 @@ jclass controlClass = nullptr;
 jmethodID pumpMethod = nullptr;
 // The VM runs, the host classes are there and the natives are registered.
 bool hostReady = false;
+// A start on its own thread (startAside) until some use of the VM waits for it; never freed, so
+// no destructor at exit meets it running.
+std::thread* startingThread = nullptr;
+JavaVM* vmStartedAside = nullptr;
 
 bool clearException(JNIEnv* env, const char* what) {
     if (!env->ExceptionCheck()) return false;
@@ -126,6 +131,7 @@ bool registerLibraryNatives(JNIEnv* env) {
 // Looks a control method up on each call: controls are rare, only pump() runs every frame.
 template <class Result, class Call>
 Result callControl(const char* name, const char* signature, Result fallback, Call call) {
+    // The engine's JNI helper waits for a start made aside before it answers.
     JNIEnv* env = engine::JniHelper::getEnv();
     if (!controlClass || !env) {
         engine::log("JavaHost: no Java host; %s ignored", name);
@@ -188,30 +194,32 @@ std::string JavaHost::findLibJvm(const char* javaHome, const std::string& jvmRoo
     return std::string();
 }
 
-bool JavaHost::start(const JavaHostOptions& options) {
-    if (engine::JniHelper::getJavaVM()) return hostReady;
-    const std::string libjvm = options.libjvmPath.empty()
-                                   ? findLibJvm(std::getenv("JAVA_HOME"), kSystemJvmRoot)
-                                   : options.libjvmPath;
-    if (libjvm.empty()) {
-        engine::log(
-            "JavaHost: no Java runtime found (JAVA_HOME, %s); the game runs without the "
-            "Java host",
-            kSystemJvmRoot);
-        return false;
-    }
+namespace {
+
+// The environment of the calling thread, which JNI_CreateJavaVM attached; an existing VM found
+// by startVm may need the thread attached.
+JNIEnv* envOf(JavaVM* vm) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) return env;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
+    engine::log("JniHelper: cannot attach this thread to the Java VM");
+    return nullptr;
+}
+
+// Starts the VM and finds the host on the calling thread, without the engine's JNI helper, so it
+// can run on a thread of its own. The VM, or null when it did not start.
+JavaVM* bringUp(const std::string& libjvm, const JavaHostOptions& options) {
     JavaVM* vm = startVm(libjvm, options);
-    if (!vm) return false;
-    engine::JniHelper::setJavaVM(vm);
-    JNIEnv* env = engine::JniHelper::getEnv();
-    if (!env) return false;
+    if (!vm) return nullptr;
+    JNIEnv* env = envOf(vm);
+    if (!env) return vm;
 
     jclass found = env->FindClass(kControlClass);
     if (!found) {
         clearException(env, kControlClass);
         engine::log("JavaHost: the host classes are not in %s; calls to the Java side will fail",
                     options.hostJar.c_str());
-        return false;
+        return vm;
     }
     controlClass = static_cast<jclass>(env->NewGlobalRef(found));
     env->DeleteLocalRef(found);
@@ -223,7 +231,58 @@ bool JavaHost::start(const JavaHostOptions& options) {
     }
     const bool registered = registerLibraryNatives(env);
     hostReady = pumpMethod && registered;
+    return vm;
+}
+
+// The libjvm.so to load, or empty with the log line that the game runs without the host.
+std::string chooseLibJvm(const JavaHostOptions& options, const char* (*javaHome)()) {
+    const std::string libjvm = options.libjvmPath.empty()
+                                   ? JavaHost::findLibJvm(javaHome(), kSystemJvmRoot)
+                                   : options.libjvmPath;
+    if (libjvm.empty()) {
+        engine::log(
+            "JavaHost: no Java runtime found (JAVA_HOME, %s); the game runs without the "
+            "Java host",
+            kSystemJvmRoot);
+    }
+    return libjvm;
+}
+
+const char* javaHomeVariable() {
+    return std::getenv("JAVA_HOME");
+}
+
+}  // namespace
+
+bool JavaHost::start(const JavaHostOptions& options) {
+    finishStart();
+    if (engine::JniHelper::getJavaVM()) return hostReady;
+    const std::string libjvm = chooseLibJvm(options, javaHomeVariable);
+    if (libjvm.empty()) return false;
+    JavaVM* vm = bringUp(libjvm, options);
+    if (!vm) return false;
+    engine::JniHelper::setJavaVM(vm);
     return hostReady;
+}
+
+void JavaHost::startAside(const JavaHostOptions& options) {
+    if (startingThread || engine::JniHelper::getJavaVM()) return;
+    const std::string libjvm = chooseLibJvm(options, javaHomeVariable);
+    if (libjvm.empty()) return;
+    startingThread = new std::thread([libjvm, options] {
+        vmStartedAside = bringUp(libjvm, options);
+        // The engine's thread attaches itself on its first use; this one ends here.
+        if (vmStartedAside) vmStartedAside->DetachCurrentThread();
+    });
+    engine::JniHelper::setJavaVMPending(&JavaHost::finishStart);
+    // A process that ends before any use of the VM still lets the start finish first.
+    std::atexit(&JavaHost::finishStart);
+}
+
+void JavaHost::finishStart() {
+    if (!startingThread || !startingThread->joinable()) return;
+    startingThread->join();
+    if (vmStartedAside) engine::JniHelper::setJavaVM(vmStartedAside);
 }
 
 bool JavaHost::isRunning() {
@@ -231,6 +290,8 @@ bool JavaHost::isRunning() {
 }
 
 void JavaHost::pump() {
+    // The host's classes are set by a start made aside only once it has finished.
+    finishStart();
     if (!controlClass || !pumpMethod) return;
     JNIEnv* env = engine::JniHelper::getEnv();
     if (!env) return;

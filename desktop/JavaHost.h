@@ -30,6 +30,12 @@ class JavaHost {
     // Starts the VM on the calling thread, which must be the engine's. True when the VM runs and
     // the host classes are found; a VM already running makes later calls answer at once.
     static bool start(const JavaHostOptions& options = JavaHostOptions());
+    // The same start on a thread of its own, so the VM comes up while the game launches; the
+    // first use of the VM (any call here, or the engine's JNI helper) waits for it. A missing
+    // runtime is logged at once, as by start().
+    static void startAside(const JavaHostOptions& options = JavaHostOptions());
+    // Waits for a start made aside; at once when there is none.
+    static void finishStart();
     static bool isRunning();
 
     // Delivers the host's queued reports; does nothing without a host. Once a frame.

@@ -14,10 +14,7 @@ void whenRunning(const char* command, void (*action)()) {
     }
 }
 
-}  // namespace
-
-bool connectJavaHost(const JavaHostOptions& options) {
-    const bool running = JavaHost::start(options);
+void connectHooks() {
     setFrameHook([] { JavaHost::pump(); });
     setHostCommandHook(HostCommand::VideoAvailable, [] {
         whenRunning("video available", [] { JavaHost::setVideoAvailable(true); });
@@ -32,7 +29,19 @@ bool connectJavaHost(const JavaHostOptions& options) {
     setHostCommandHook(HostCommand::RankingAvailable, [] {
         whenRunning("ranking available", [] { JavaHost::setRankingAvailable(true); });
     });
+}
+
+}  // namespace
+
+bool connectJavaHost(const JavaHostOptions& options) {
+    const bool running = JavaHost::start(options);
+    connectHooks();
     return running;
+}
+
+void connectJavaHostAside(const JavaHostOptions& options) {
+    JavaHost::startAside(options);
+    connectHooks();
 }
 
 }  // namespace desktop

@@ -10,5 +10,7 @@ namespace desktop {
 // True when the host runs. The command hooks are registered either way (without a host they
 // only log), so a script never stops on them.
 bool connectJavaHost(const JavaHostOptions& options = JavaHostOptions());
+// The same with the VM started on its own thread while the game launches (JavaHost::startAside).
+void connectJavaHostAside(const JavaHostOptions& options = JavaHostOptions());
 
 }  // namespace desktop

@@ -7,12 +7,13 @@
 
 int main(int argc, char** argv) {
     // The runner reports a bad command line itself; the host only starts for a good one, with the
-    // settings the command line gave it.
+    // settings the command line gave it. The VM comes up on its own thread while the launch
+    // sheets decode; the game's first use of it waits.
     const desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
     if (parsed.ok() && !parsed.options.noJava && !parsed.options.showHelp) {
         desktop::JavaHostOptions host;
         host.properties = parsed.options.hostSettings;
-        desktop::connectJavaHost(host);
+        desktop::connectJavaHostAside(host);
     }
     GameApp app;
     return runDesktop(argc, argv, app);

@@ -8,6 +8,14 @@ namespace engine {
 namespace {
 
 JavaVM* storedVm = nullptr;
+void (*pendingFinish)() = nullptr;
+
+void finishPendingStart() {
+    if (!pendingFinish) return;
+    void (*finish)() = pendingFinish;
+    pendingFinish = nullptr;
+    finish();
+}
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
@@ -111,11 +119,17 @@ void JniHelper::setJavaVM(JavaVM* vm) {
     storedVm = vm;
 }
 
+void JniHelper::setJavaVMPending(void (*finish)()) {
+    pendingFinish = finish;
+}
+
 JavaVM* JniHelper::getJavaVM() {
+    finishPendingStart();
     return storedVm;
 }
 
 JNIEnv* JniHelper::getEnv() {
+    finishPendingStart();
     if (!storedVm) return nullptr;
     JNIEnv* env = nullptr;
     const jint status = storedVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);

@@ -16,6 +16,10 @@ struct JniMethodInfo {
 class JniHelper {
   public:
     static void setJavaVM(JavaVM* vm);
+    // A VM another thread is starting: the next use of the VM here (getJavaVM, getEnv and the
+    // lookups) first calls `finish`, which waits for it and sets it. Called on the engine's
+    // thread, as every later use is.
+    static void setJavaVMPending(void (*finish)());
     static JavaVM* getJavaVM();
     // The calling thread's environment, attaching the thread when needed; null without a VM.
     static JNIEnv* getEnv();

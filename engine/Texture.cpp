@@ -4,12 +4,29 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 
 namespace engine {
+namespace {
+
+// Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
+// Safe on any thread once SDL_image's PNG support is loaded.
+SDL_Surface* decodePng(const std::string& fullPath) {
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    return file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
+}
+
+bool fitsTheLimits(const PngHeader& header) {
+    return header.ok && header.width <= Texture::kMaxSide && header.height <= Texture::kMaxSide &&
+           static_cast<uint64_t>(header.width) * header.height <= Texture::kMaxPixels;
+}
+
+}  // namespace
 
 RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
     const PngHeader header = readPngHeaderOfFile(fullPath);
@@ -24,9 +41,7 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
             static_cast<unsigned long long>(kMaxPixels));
         return nullptr;
     }
-    // Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    SDL_Surface* surface = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
+    SDL_Surface* surface = decodePng(fullPath);
     if (!surface) {
         log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
@@ -82,7 +97,8 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
             if (kept_[i].path == path) dropKept(i--);
         return nullptr;
     }
-    RefPtr<Texture> texture = takeKeptPixels(path);
+    RefPtr<Texture> texture = takeDecodedAhead(path);
+    if (!texture) texture = takeKeptPixels(path);
     if (!texture) {
         texture = Texture::createFromFile(path);
         ++decodes_;
@@ -157,7 +173,75 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     }
 }
 
+void TextureCache::decodeAhead(const std::vector<std::string>& files) {
+    dropDecodedAhead();
+    std::vector<KeptPixels> wanted;
+    for (const std::string& file : files) {
+        const std::string path = (!file.empty() && file[0] == '/')
+                                     ? file
+                                     : FileUtils::getInstance().fullPathForFilename(file);
+        if (path.empty() || !FileUtils::getInstance().isInsideAssetRoot(path)) continue;
+        bool known = false;
+        for (const auto& entry : textures_) known = known || entry.first == path;
+        for (const auto& entry : kept_) known = known || entry.path == path;
+        for (const auto& entry : wanted) known = known || entry.path == path;
+        FileStamp stamp;
+        if (known || !stampOf(path, stamp) || !fitsTheLimits(readPngHeaderOfFile(path))) continue;
+        wanted.push_back(KeptPixels{path, stamp, nullptr, 0});
+    }
+    if (wanted.empty()) return;
+    // Loaded here, once, so that the threads find it ready.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<std::thread> decoders;
+    for (KeptPixels& image : wanted) {
+        decoders.emplace_back([&image] {
+            SDL_Surface* surface = decodePng(image.path);
+            if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+                SDL_Surface* converted =
+                    SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(surface);
+                surface = converted;
+            }
+            image.surface = surface;
+        });
+    }
+    for (std::thread& decoder : decoders) decoder.join();
+    for (KeptPixels& image : wanted) {
+        if (!image.surface) continue;
+        ++decodes_;
+        image.bytes =
+            static_cast<size_t>(image.surface->pitch) * static_cast<size_t>(image.surface->h);
+        ahead_.push_back(image);
+    }
+}
+
+RefPtr<Texture> TextureCache::takeDecodedAhead(const std::string& path) {
+    for (size_t i = 0; i < ahead_.size(); ++i) {
+        if (ahead_[i].path != path) continue;
+        const KeptPixels image = ahead_[i];
+        ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
+        FileStamp now;
+        if (!stampOf(path, now) || !(now == image.stamp)) {
+            SDL_FreeSurface(image.surface);
+            return nullptr;
+        }
+        RefPtr<Texture> texture(new Texture());
+        texture->surface_ = image.surface;
+        texture->width_ = image.surface->w;
+        texture->height_ = image.surface->h;
+        texture->path_ = path;
+        return texture;
+    }
+    return nullptr;
+}
+
+void TextureCache::dropDecodedAhead() {
+    for (const KeptPixels& image : ahead_) SDL_FreeSurface(image.surface);
+    ahead_.clear();
+}
+
 void TextureCache::removeAll() {
+    dropDecodedAhead();
     textures_.clear();
     while (!kept_.empty()) dropKept(kept_.size() - 1);
 }

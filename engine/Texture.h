@@ -64,6 +64,11 @@ class TextureCache {
     // `file` is looked up on the asset search paths unless it is already a full path, which must
     // lie inside the asset folder (links resolved).
     RefPtr<Texture> addImage(const std::string& file);
+    // Decodes these images at once, each on a thread of its own, for the addImage calls to come,
+    // which then take the pixels instead of decoding. Nothing is logged here: an image that is
+    // missing, refused or broken is left to addImage, which says so as it always does. Images
+    // decoded ahead and not yet added are dropped by the next call.
+    void decodeAhead(const std::vector<std::string>& files);
     // Forgets a cached image (frames and sprites that hold it keep it alive); an unknown name is
     // ignored.
     void removeTextureForKey(const std::string& file);
@@ -93,9 +98,12 @@ class TextureCache {
     void keepPixels(const std::string& path, const Texture& texture);
     RefPtr<Texture> takeKeptPixels(const std::string& path);
     void dropKept(size_t index);
+    RefPtr<Texture> takeDecodedAhead(const std::string& path);
+    void dropDecodedAhead();
 
     std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
     std::vector<KeptPixels> kept_;  // oldest first
+    std::vector<KeptPixels> ahead_;
     size_t keptBytes_ = 0;
     long decodes_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -123,6 +124,54 @@ TEST_F(TextureCacheTest, RemoveAllLetsTheKeptPixelsGo) {
     const long decodes = cache.getDecodeCount();
     ASSERT_TRUE(cache.addImage(path));
     EXPECT_EQ(cache.getDecodeCount(), decodes + 1);
+}
+
+TEST_F(TextureCacheTest, ImagesDecodedAheadAreTakenByAddImageWithTheirPixels) {
+    const std::string red = dir.file("red.png"), blue = dir.file("blue.png");
+    writePng(red, 8, 200, 1000);
+    writePng(blue, 4, 10, 1000);
+    const long before = cache.getDecodeCount();
+    cache.decodeAhead({red, blue});
+    EXPECT_EQ(cache.getDecodeCount(), before + 2);
+    RefPtr<Texture> first = cache.addImage(red);
+    RefPtr<Texture> second = cache.addImage(blue);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(cache.getDecodeCount(), before + 2);
+    EXPECT_EQ(firstRed(*first), 200);
+    EXPECT_EQ(first->getPixelsWide(), 8);
+    EXPECT_EQ(firstRed(*second), 10);
+    EXPECT_EQ(second->getPixelsWide(), 4);
+    EXPECT_EQ(first->getPath(), red);
+    EXPECT_EQ(cache.addImage(red).get(), first.get());
+}
+
+TEST_F(TextureCacheTest, AheadOfAddImageAFileChangedSinceOrBrokenIsLeftToIt) {
+    const std::string changed = dir.file("changed.png"), broken = dir.file("broken.png");
+    writePng(changed, 8, 200, 1000);
+    std::FILE* file = std::fopen(broken.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a picture", file);
+    std::fclose(file);
+    cache.decodeAhead({changed, broken, dir.file("missing.png")});
+    writePng(changed, 8, 90, 2000);
+    const long decodes = cache.getDecodeCount();
+    RefPtr<Texture> fresh = cache.addImage(changed);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(firstRed(*fresh), 90);
+    EXPECT_EQ(cache.getDecodeCount(), decodes + 1);
+    EXPECT_FALSE(cache.addImage(broken));
+    EXPECT_FALSE(cache.addImage(dir.file("missing.png")));
+}
+
+TEST_F(TextureCacheTest, AnImageOutsideTheAssetFolderIsNotDecodedAhead) {
+    testsupport::ScratchDir outside;
+    const std::string path = outside.file("elsewhere.png");
+    writePng(path, 8, 200, 1000);
+    const long decodes = cache.getDecodeCount();
+    cache.decodeAhead({path});
+    EXPECT_EQ(cache.getDecodeCount(), decodes);
+    EXPECT_FALSE(cache.addImage(path));
 }
 
 }  // namespace

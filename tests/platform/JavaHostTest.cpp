@@ -96,6 +96,54 @@ TEST(JavaHostWithoutJava, MissingLibraryIsOneLine) {
     EXPECT_THAT(capture.lines(), ElementsAre(::testing::HasSubstr("JavaHost: cannot load")));
 }
 
+// Each needs a process in which no VM has started yet.
+TEST(JavaHostStartedAside, FirstUseOnTheEngineThreadWaitsForTheVmAndItsHost) {
+    if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
+    engine::LogCapture capture(true);
+    desktop::JavaHostOptions options;
+    options.hostJar = testjvm::jar("twinestep-host");
+    options.properties = {{"twinestep.host.record", "true"}};
+    JavaHost::startAside(options);
+
+    JNIEnv* env = engine::JniHelper::getEnv();
+    ASSERT_NE(env, nullptr);
+    jclass host = env->FindClass("jp/kirune/Twinestep/DesktopHost");
+    EXPECT_NE(host, nullptr);
+    if (host) env->DeleteLocalRef(host);
+    JavaHost::setVideoAvailable(true);
+    EXPECT_TRUE(VideoAdUtil::getInstance()->getIsVideoAvailable());
+    EXPECT_THAT(JavaHost::takeCalls(), ElementsAre("host: control setVideoAvailable(true)",
+                                                   "host: getIsVideoAvailable()"));
+    const JavaVM* vm = engine::JniHelper::getJavaVM();
+    EXPECT_TRUE(JavaHost::start(options)) << "the host aside found its classes and natives";
+    EXPECT_EQ(engine::JniHelper::getJavaVM(), vm);
+    EXPECT_EQ(capture.count("JavaHost:"), 0);
+}
+
+TEST(JavaHostStartedAside, ControlsWaitForTheStartToo) {
+    if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
+    engine::LogCapture capture(true);
+    desktop::JavaHostOptions options;
+    options.hostJar = testjvm::jar("twinestep-host");
+    options.properties = {{"twinestep.host.record", "true"}};
+    JavaHost::startAside(options);
+    JavaHost::setRank(3);
+    EXPECT_THAT(JavaHost::takeCalls(), ElementsAre("host: control setRank(3)"));
+    EXPECT_EQ(capture.count("JavaHost:"), 0);
+}
+
+TEST(JavaHostStartedAside, MissingLibraryIsOneLineAndNoVm) {
+    if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
+    TempDir dir;
+    engine::LogCapture capture(true);
+    desktop::JavaHostOptions options;
+    options.libjvmPath = (dir.path() / "missing/libjvm.so").string();
+    JavaHost::startAside(options);
+    EXPECT_FALSE(JavaHost::isRunning());
+    JavaHost::pump();
+    EXPECT_THAT(capture.lines(), ElementsAre(::testing::HasSubstr("JavaHost: cannot load")));
+}
+
 class JavaHostTest : public HostTest {};
 
 TEST_F(JavaHostTest, SecondStartKeepsTheRunningVm) {
