@@ -21,6 +21,11 @@
 namespace engine {
 namespace {
 
+std::function<void()>& durableWriteListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxCorruptNames = 1000;
 constexpr char kFolderName[] = "twinestep";
@@ -528,7 +533,12 @@ bool SettingsStore::writePending(const std::string* failedKey) {
         return report(why);
     }
     pending_.clear();
+    if (durableWriteListener()) durableWriteListener()();
     return true;
+}
+
+void SettingsStore::setDurableWriteListener(std::function<void()> listener) {
+    durableWriteListener() = std::move(listener);
 }
 
 }  // namespace engine

@@ -1,46 +1,29 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
 namespace engine {
 
-RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (!surface) {
-        log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
+RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                          const std::string& path) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("Texture: %dx%d pixels do not fit %zu bytes of \"%s\"", width, height, rgba.size(),
+            path.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture = createFromSurface(surface);
-    if (texture) texture->path_ = fullPath;
-    return texture;
-}
-
-RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            log("Texture: cannot convert an image to RGBA: %s", SDL_GetError());
-            return nullptr;
-        }
-        surface = converted;
-    }
     RefPtr<Texture> texture(new Texture());
-    texture->surface_ = surface;
-    texture->width_ = surface->w;
-    texture->height_ = surface->h;
+    texture->pixels_ = std::move(rgba);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->path_ = path;
     return texture;
 }
 
 Texture::~Texture() {
     if (backendOwner) backendOwner->releaseTexture(this);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 TextureCache& TextureCache::getInstance() {

@@ -18,14 +18,20 @@ class RenderBackend;
 class Texture : public Ref {
   public:
     // Loads an image file (full path). Null, with a log line naming the file, when it fails.
+    // Defined by the build's image decoder (SDL_image on the desktop, stb_image in the browser).
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
-    // Takes ownership of the surface (converted to RGBA32 when needed).
+    // Takes ownership of the surface (converted to RGBA32 when needed). SDL builds only.
     static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
+    // `rgba` holds width * height * 4 bytes, rows from the top. Null (logged) when the sizes
+    // disagree.
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                            const std::string& path = std::string());
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    SDL_Surface* getSurface() const { return surface_; }
+    // RGBA rows from the top, getPixelsWide() * 4 bytes each; null for an empty image.
+    const uint8_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     const std::string& getPath() const { return path_; }
     // Counts changes of the pixels, so a backend knows when its copy is stale.
     uint32_t getVersion() const { return version_; }
@@ -37,7 +43,7 @@ class Texture : public Ref {
 
   private:
     Texture() = default;
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
