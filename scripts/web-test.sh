@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the browser build and plays a session of it in Debian's headless Chromium
+# (web/test/browser-test.mjs): scripts/web-test.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-web}
+bash scripts/install-web-deps.sh
+bash scripts/build-web.sh "$dir"
+node web/test/browser-test.mjs "$dir/site" "$dir/browser-test"

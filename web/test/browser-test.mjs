@@ -1,0 +1,216 @@
+// The browser build in Debian's headless Chromium: a fresh player's session (the title, the
+// tutorial's skip button, stage 1 flown to its clear), the canvas checked against the desktop
+// build's committed screenshots of the same moments, then the page reloaded and the progress
+// looked for, then a clear with the tab closed right after it.
+//   node web/test/browser-test.mjs SITE_DIR [OUT_DIR]
+import { chromium } from "playwright-core";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, "../..");
+const site = path.resolve(process.argv[2] ?? path.join(source, "build-web/site"));
+const out = path.resolve(process.argv[3] ?? path.join(source, "build-web/browser-test"));
+fs.mkdirSync(out, { recursive: true });
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".png": "image/png" };
+// The site, and the desktop build's screenshots under /reference/.
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+  const file = name.startsWith("/reference/")
+    ? path.join(source, "docs/screenshots", path.basename(name))
+    : path.join(site, path.normalize(name).replace(/^(\.\.[/\\])+/, ""));
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
+    response.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const address = `http://127.0.0.1:${server.address().port}/index.html?seed=1&start-time=2000000000`;
+
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args });
+const figures = {};
+const timeout = 60000;
+
+// One browser profile per context: a fresh player, whose IndexedDB outlives its pages.
+const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+const consoleLines = [];
+
+async function openGame() {
+  const page = await context.newPage();
+  page.on("console", (message) => consoleLines.push(message.text()));
+  page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
+  const before = consoleLines.length;
+  await page.goto(address);
+  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ticks() > 0, null, { timeout });
+  const first = await waitForLine((line) => line.startsWith("web: first frame drawn"), before);
+  return { page, firstFrameMs: Number(first.match(/drawn (\d+) ms/)[1]) };
+}
+
+async function waitForLine(match, from = 0) {
+  const start = Date.now();
+  for (;;) {
+    const line = consoleLines.slice(from).find(match);
+    if (line) return line;
+    if (Date.now() - start > timeout) throw new Error(`no console line came; the last ones:\n${consoleLines.slice(-20).join("\n")}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The canvas, brought to 360 x 640, against a desktop screenshot: the mean difference per
+// channel (0..255), the spread of the canvas's brightness, and the colour at some points.
+async function compare(page, reference, points = []) {
+  return page.evaluate(async ({ reference, points }) => {
+    const size = [360, 640];
+    const grab = (source) => {
+      const canvas = document.createElement("canvas");
+      [canvas.width, canvas.height] = size;
+      const context2d = canvas.getContext("2d");
+      context2d.drawImage(source, 0, 0, ...size);
+      return context2d.getImageData(0, 0, ...size).data;
+    };
+    const image = new Image();
+    image.src = `/reference/${reference}`;
+    await image.decode();
+    const game = grab(document.getElementById("canvas"));
+    const wanted = grab(image);
+    let difference = 0;
+    let sum = 0;
+    let squares = 0;
+    for (let i = 0; i < game.length; i += 4) {
+      for (let c = 0; c < 3; ++c) difference += Math.abs(game[i + c] - wanted[i + c]);
+      const brightness = (game[i] + game[i + 1] + game[i + 2]) / 3;
+      sum += brightness;
+      squares += brightness * brightness;
+    }
+    const pixels = game.length / 4;
+    const mean = sum / pixels;
+    const colours = points.map(([x, y]) => Array.from(game.slice((y * size[0] + x) * 4, (y * size[0] + x) * 4 + 3)));
+    return { difference: difference / (pixels * 3), spread: Math.sqrt(squares / pixels - mean * mean), colours };
+  }, { reference, points });
+}
+
+async function expectLike(page, reference, shot, points = []) {
+  await page.screenshot({ path: path.join(out, shot) });
+  const result = await compare(page, reference, points);
+  console.log(`${shot}: mean difference ${result.difference.toFixed(2)} from ${reference}, spread ${result.spread.toFixed(1)}`);
+  assert.ok(result.spread > 20, `${shot} is nearly blank (spread ${result.spread})`);
+  assert.ok(result.difference < 8, `${shot} differs from the desktop's ${reference} by ${result.difference} on average`);
+  return result;
+}
+
+async function waitUntilLike(page, reference, shot, points = []) {
+  const start = Date.now();
+  while ((await compare(page, reference)).difference >= 8 && Date.now() - start < timeout)
+    await page.waitForTimeout(100);
+  return expectLike(page, reference, shot, points);
+}
+
+// Plays a replay script through the page's hook; each "screenshot NAME" holds the frames there
+// and is answered by `atShot(NAME)`.
+async function play(page, script, atShot) {
+  const error = await page.evaluate((text) => twinestepTest.play(text), script);
+  assert.equal(error, "", `the script was refused: ${error}`);
+  for (;;) {
+    await page.waitForFunction(() => twinestepTest.heldAt() !== "" || twinestepTest.scriptFinished(), null, { timeout });
+    const held = await page.evaluate(() => twinestepTest.heldAt());
+    if (held === "") return;
+    await atShot(held);
+    await page.evaluate(() => twinestepTest.resume());
+  }
+}
+
+// The desktop tour from its tap on stage 1 on, counted from now: the tutorial's skip button
+// leaves a fresh player at the stage select, where the tour is at its frame 90.
+function stageOneScript() {
+  const tour = fs.readFileSync(path.join(source, "docs/scripts/tour.txt"), "utf8");
+  return tour.split("\n").filter((line) => line.startsWith("@")).map((line) => {
+    const [frame, ...rest] = line.split(" ");
+    return { frame: Number(frame.slice(1)) - 90, rest: rest.join(" ") };
+  }).filter((command) => command.frame >= 0 && command.rest !== "quit")
+    .map((command) => `@${command.frame} ${command.rest}`).join("\n");
+}
+
+const setting = (page, key) => page.evaluate((name) => twinestepTest.setting(name), key);
+
+try {
+  // A fresh player: the title, drawn at the device's pixel ratio.
+  let { page, firstFrameMs } = await openGame();
+  figures.firstTitleFrameMs = firstFrameMs;
+  const canvasSize = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+  assert.deepEqual(canvasSize, [720, 1280, 360, 640], "the canvas does not draw at twice its page size");
+  assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "", "a fresh player has a saved tutorial");
+  // The start button's red, the title's dark letters, the white page.
+  const title = await waitUntilLike(page, "title.png", "web_title.png", [[180, 320], [60, 200], [180, 600]]);
+  assert.ok(title.colours[0][0] > 200 && title.colours[0][1] < 110, `the start button is ${title.colours[0]}`);
+  assert.ok(title.colours[2].every((c) => c > 240), `the page's foot is ${title.colours[2]}`);
+
+  // The page's own mouse events: start, then the tutorial's skip button.
+  let from = consoleLines.length;
+  await page.mouse.click(180, 320);
+  await waitForLine((line) => line === "host: sendStartTracking(99999)", from);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(out, "web_tutorial.png") });
+  await page.mouse.click(62, 34);
+  await waitUntilLike(page, "tour_title.png", "web_stage_select.png");
+  assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "1", "the skipped tutorial was not saved as seen");
+
+  // Stage 1 flown to its clear by the desktop tour's script; each held frame is the desktop's.
+  from = consoleLines.length;
+  await page.evaluate(() => twinestepTest.resetFrameStats());
+  const shots = { "stage_select.png": "tour_stage_select.png", "help.png": "tour_help.png", "run.png": "tour_run.png", "result.png": "tour_result.png" };
+  await play(page, stageOneScript(), async (held) => {
+    await expectLike(page, shots[held], `web_${held}`);
+  });
+  figures.runFrames = await page.evaluate(() => twinestepTest.frameStats());
+  assert.ok(consoleLines.slice(from).includes("host: sendStartTracking(1)"), "stage 1's start was not tracked");
+  assert.equal(await setting(page, "Twinestep_StageCleared_1"), "1", "stage 1's clear was not saved");
+  const clearCount = await setting(page, "Twinestep_ClearCount_1");
+  await page.evaluate(() => twinestepTest.storeSettled());
+
+  // A reload keeps the progress: read back before the game starts, and the title's start now
+  // leads past the tutorial.
+  await page.reload();
+  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ticks() > 0, null, { timeout });
+  assert.equal(await setting(page, "Twinestep_StageCleared_1"), "1", "the clear did not survive a reload");
+  assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "1", "the tutorial did not survive a reload");
+  assert.equal(await setting(page, "Twinestep_ClearCount_1"), clearCount, "the clear count changed over a reload");
+  await waitUntilLike(page, "title.png", "web_title_again.png");
+  from = consoleLines.length;
+  await page.mouse.click(180, 320);
+  await page.waitForTimeout(1000);
+  assert.ok(!consoleLines.slice(from).includes("host: sendStartTracking(99999)"), "the tutorial came again after a reload");
+  await page.screenshot({ path: path.join(out, "web_stage_select_again.png") });
+
+  // A clear, and the tab closed as soon as the game has saved it.
+  await play(page, stageOneScript(), async () => {});
+  await page.waitForFunction((count) => twinestepTest.setting("Twinestep_ClearCount_1") !== count, clearCount, { timeout });
+  const countAfter = await setting(page, "Twinestep_ClearCount_1");
+  await page.close();
+  ({ page } = await openGame());
+  assert.equal(await setting(page, "Twinestep_ClearCount_1"), countAfter, "a clear was lost with the tab closed right after it");
+  await page.close();
+
+  const errors = consoleLines.filter((line) => line.startsWith("page error"));
+  assert.deepEqual(errors, [], "the page raised errors");
+  fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 2));
+  console.log(`browser test passed: ${JSON.stringify(figures)}`);
+} catch (error) {
+  fs.writeFileSync(path.join(out, "console.log"), consoleLines.join("\n"));
+  console.error(`browser test failed (console in ${out}/console.log): ${error.stack ?? error}`);
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+  server.close();
+}
