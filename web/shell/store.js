@@ -9,6 +9,8 @@ const TwinestepStore = (() => {
   let again = false;
   const waiters = [];
   let written = 0;
+  let startedAt = 0;
+  let lastCopyMs = 0;
 
   function persist() {
     if (!fs) return;
@@ -17,8 +19,10 @@ const TwinestepStore = (() => {
       return;
     }
     syncing = true;
+    startedAt = performance.now();
     fs.syncfs(false, (error) => {
       syncing = false;
+      lastCopyMs = performance.now() - startedAt;
       if (error) console.log(`store: the settings could not be written to IndexedDB: ${error}`);
       else written++;
       if (again) {
@@ -59,6 +63,10 @@ const TwinestepStore = (() => {
     },
     writes() {
       return written;
+    },
+    // How long the last copy to IndexedDB took, in milliseconds.
+    lastCopyMs() {
+      return lastCopyMs;
     },
   };
 })();

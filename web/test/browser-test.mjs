@@ -96,8 +96,10 @@ async function compare(page, reference, points = []) {
     }
     const pixels = game.length / 4;
     const mean = sum / pixels;
-    const colours = points.map(([x, y]) => Array.from(game.slice((y * size[0] + x) * 4, (y * size[0] + x) * 4 + 3)));
-    return { difference: difference / (pixels * 3), spread: Math.sqrt(squares / pixels - mean * mean), colours };
+    const at = (data, [x, y]) => Array.from(data.slice((y * size[0] + x) * 4, (y * size[0] + x) * 4 + 3));
+    const colours = points.map((point) => at(game, point));
+    const wantedColours = points.map((point) => at(wanted, point));
+    return { difference: difference / (pixels * 3), spread: Math.sqrt(squares / pixels - mean * mean), colours, wantedColours };
   }, { reference, points });
 }
 
@@ -107,6 +109,11 @@ async function expectLike(page, reference, shot, points = []) {
   console.log(`${shot}: mean difference ${result.difference.toFixed(2)} from ${reference}, spread ${result.spread.toFixed(1)}`);
   assert.ok(result.spread > 20, `${shot} is nearly blank (spread ${result.spread})`);
   assert.ok(result.difference < 8, `${shot} differs from the desktop's ${reference} by ${result.difference} on average`);
+  // Edges the mean hides (a clip, a line of text) are looked at point by point.
+  points.forEach((point, i) => {
+    const off = Math.max(...result.colours[i].map((c, k) => Math.abs(c - result.wantedColours[i][k])));
+    assert.ok(off < 48, `${shot} at ${point} is ${result.colours[i]}, the desktop's ${result.wantedColours[i]}`);
+  });
   return result;
 }
 
@@ -163,7 +170,8 @@ try {
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(out, "web_tutorial.png") });
   await page.mouse.click(62, 34);
-  await waitUntilLike(page, "tour_title.png", "web_stage_select.png");
+  // A lock tile of the bottom row and, below it, the white the stage list is clipped to.
+  await waitUntilLike(page, "tour_title.png", "web_stage_select.png", [[72, 150], [72, 570], [72, 590]]);
   assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "1", "the skipped tutorial was not saved as seen");
 
   // Stage 1 flown to its clear by the desktop tour's script; each held frame is the desktop's.
@@ -171,7 +179,7 @@ try {
   await page.evaluate(() => twinestepTest.resetFrameStats());
   const shots = { "stage_select.png": "tour_stage_select.png", "help.png": "tour_help.png", "run.png": "tour_run.png", "result.png": "tour_result.png" };
   await play(page, stageOneScript(), async (held) => {
-    await expectLike(page, shots[held], `web_${held}`);
+    await expectLike(page, shots[held], `web_tour_${held}`);
   });
   figures.runFrames = await page.evaluate(() => twinestepTest.frameStats());
   assert.ok(consoleLines.slice(from).includes("host: sendStartTracking(1)"), "stage 1's start was not tracked");
@@ -193,13 +201,21 @@ try {
   assert.ok(!consoleLines.slice(from).includes("host: sendStartTracking(99999)"), "the tutorial came again after a reload");
   await page.screenshot({ path: path.join(out, "web_stage_select_again.png") });
 
-  // A clear, and the tab closed as soon as the game has saved it.
-  await play(page, stageOneScript(), async () => {});
-  await page.waitForFunction((count) => twinestepTest.setting("Twinestep_ClearCount_1") !== count, clearCount, { timeout });
-  const countAfter = await setting(page, "Twinestep_ClearCount_1");
+  // A clear, and the tab closed as soon as its copy to IndexedDB is done: the copy starts with
+  // the store's write, and nothing waits for the page to be hidden or left.
+  const unheld = stageOneScript().split("\n").filter((line) => !line.includes(" screenshot ")).join("\n");
+  assert.equal(await page.evaluate((text) => twinestepTest.play(text), unheld), "");
+  await page.waitForFunction((count) => twinestepTest.setting("Twinestep_ClearCount_1") !== count,
+    clearCount, { timeout, polling: "raf" });
+  const { countAfter, copyMs } = await page.evaluate(async () => {
+    await twinestepTest.storeSettled();
+    return { countAfter: twinestepTest.setting("Twinestep_ClearCount_1"), copyMs: TwinestepStore.lastCopyMs() };
+  });
   await page.close();
+  figures.storeCopyMs = copyMs;
   ({ page } = await openGame());
   assert.equal(await setting(page, "Twinestep_ClearCount_1"), countAfter, "a clear was lost with the tab closed right after it");
+  assert.notEqual(countAfter, clearCount);
   await page.close();
 
   const errors = consoleLines.filter((line) => line.startsWith("page error"));
