@@ -6,6 +6,7 @@ const TwinestepAudio = (() => {
   const buffers = new Map(); // path -> Promise of an AudioBuffer (null when undecodable)
   const playing = new Map(); // id -> { source, path, loop, pitch, pan, gain }
   let paused = false;
+  const counts = { played: 0, started: 0, undecodable: 0 };
 
   function ensureContext() {
     if (!context) {
@@ -31,6 +32,7 @@ const TwinestepAudio = (() => {
           const bytes = Module.FS.readFile(path);
           promise = ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
             .catch((error) => {
+              counts.undecodable++;
               console.log(`audio: cannot decode "${path}": ${error}`);
               return null;
             });
@@ -63,6 +65,7 @@ const TwinestepAudio = (() => {
     };
     entry.source = source;
     source.start();
+    counts.started++;
   }
 
   return {
@@ -72,6 +75,7 @@ const TwinestepAudio = (() => {
     play(id, path, loop, pitch, pan, gain) {
       const entry = { source: null, loop, pitch, pan, gain };
       playing.set(id, entry);
+      counts.played++;
       bufferFor(path).then((buffer) => {
         // Stopped (or all stopped) before the sound was decoded.
         if (!buffer || playing.get(id) !== entry) return;
@@ -85,6 +89,10 @@ const TwinestepAudio = (() => {
     resumeAll() {
       paused = false;
       if (context) context.resume();
+    },
+    // Sounds asked for, sounds that started playing, files the browser could not decode.
+    counts() {
+      return { ...counts };
     },
     stopAll() {
       for (const entry of playing.values()) if (entry.source) entry.source.stop();

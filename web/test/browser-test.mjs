@@ -2,10 +2,14 @@
 // tutorial's skip button, stage 1 flown to its clear), the canvas checked against the desktop
 // build's committed screenshots of the same moments, then the page reloaded and the progress
 // looked for, then a clear with the tab closed right after it.
-//   node web/test/browser-test.mjs SITE_DIR [OUT_DIR]
+// With the desktop game's executable as DESKTOP_GAME, the host lines of the stage-1 run are
+// compared with the desktop's for the same script.
+//   [DESKTOP_GAME=build/twinestep] node web/test/browser-test.mjs SITE_DIR [OUT_DIR]
 import { chromium } from "playwright-core";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -149,6 +153,22 @@ function stageOneScript() {
     .map((command) => `@${command.frame} ${command.rest}`).join("\n");
 }
 
+// The desktop's host lines from stage 1's start on, for the tour on a store whose tutorial is seen.
+function desktopHostLines(game) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-test-"));
+  try {
+    execFileSync("sqlite3", [path.join(work, "settings.sqlite"),
+      "CREATE TABLE settings(key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);"]);
+    const output = execFileSync(game, ["--headless", "--window", "360x640", "--data-dir", work,
+      "--script", path.join(source, "docs/scripts/tour.txt"), "--screenshot-dir", path.join(work, "shots"),
+      "--seed", "1", "--start-time", "2000000000"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+    const lines = output.split("\n").filter((line) => line.startsWith("host: "));
+    return lines.slice(lines.indexOf("host: sendStartTracking(1)"));
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 const setting = (page, key) => page.evaluate((name) => twinestepTest.setting(name), key);
 
 try {
@@ -182,6 +202,18 @@ try {
     await expectLike(page, shots[held], `web_tour_${held}`);
   });
   figures.runFrames = await page.evaluate(() => twinestepTest.frameStats());
+  const hostLines = await page.evaluate(() => twinestepTest.hostLines());
+  const runHostLines = hostLines.slice(hostLines.lastIndexOf("host: sendStartTracking(1)"));
+  if (process.env.DESKTOP_GAME) {
+    assert.deepEqual(runHostLines, desktopHostLines(process.env.DESKTOP_GAME), "the host lines of the run differ from the desktop's");
+  } else {
+    console.log("host lines not compared with the desktop's: DESKTOP_GAME is not set");
+  }
+  assert.ok(runHostLines.some((line) => line.startsWith("host: reportScore(")), "the clear reported no score");
+  // The taps and the run's sounds were played by Web Audio, and every file decoded.
+  const sounds = await page.evaluate(() => TwinestepAudio.counts());
+  assert.ok(sounds.played > 0 && sounds.started > 0, `no sound played: ${JSON.stringify(sounds)}`);
+  assert.equal(sounds.undecodable, 0, "a sound file did not decode");
   assert.ok(consoleLines.slice(from).includes("host: sendStartTracking(1)"), "stage 1's start was not tracked");
   assert.equal(await setting(page, "Twinestep_StageCleared_1"), "1", "stage 1's clear was not saved");
   const clearCount = await setting(page, "Twinestep_ClearCount_1");
@@ -200,6 +232,24 @@ try {
   await page.waitForTimeout(1000);
   assert.ok(!consoleLines.slice(from).includes("host: sendStartTracking(99999)"), "the tutorial came again after a reload");
   await page.screenshot({ path: path.join(out, "web_stage_select_again.png") });
+
+  // Stage 3's lock offers a rewarded video: the host simulates one, reports it watched to its
+  // end and closed, and the game unlocks the stage.
+  assert.notEqual(await setting(page, "Twinestep_StageUnlocked_3"), "1", "stage 3 is unlocked already");
+  await page.mouse.click(216, 131);
+  await waitForLine((line) => line === "host: getIsVideoAvailable()", from);
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(out, "web_video_offer.png") });
+  from = consoleLines.length;
+  await page.mouse.click(180, 354);
+  await waitForLine((line) => line === "host: reports reportVideoAdClosed()", from);
+  const videoLines = consoleLines.slice(from).filter((line) => line.startsWith("host: "));
+  const shown = videoLines.indexOf("host: showAdVideo()");
+  assert.deepEqual(videoLines.slice(shown, shown + 3),
+    ["host: showAdVideo()", "host: reports didVideoAdShowFinish(true)", "host: reports reportVideoAdClosed()"]);
+  await page.waitForFunction(() => twinestepTest.setting("Twinestep_StageUnlocked_3") === "1", null, { timeout });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(out, "web_after_video.png") });
 
   // A clear, and the tab closed as soon as its copy to IndexedDB is done: the copy starts with
   // the store's write, and nothing waits for the page to be hidden or left.
