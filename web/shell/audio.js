@@ -6,7 +6,7 @@ const TwinestepAudio = (() => {
   const buffers = new Map(); // path -> Promise of an AudioBuffer (null when undecodable)
   const playing = new Map(); // id -> { source, path, loop, pitch, pan, gain }
   let paused = false;
-  const counts = { played: 0, started: 0, undecodable: 0 };
+  const counts = { played: 0, started: 0, finished: 0, undecodable: 0 };
 
   function ensureContext() {
     if (!context) {
@@ -61,6 +61,7 @@ const TwinestepAudio = (() => {
     }
     node.connect(ctx.destination);
     source.onended = () => {
+      counts.finished++;
       if (playing.get(id) === entry) playing.delete(id);
     };
     entry.source = source;
@@ -90,7 +91,7 @@ const TwinestepAudio = (() => {
       paused = false;
       if (context) context.resume();
     },
-    // Sounds asked for, sounds that started playing, files the browser could not decode.
+    // Sounds asked for, started, played to their end or stopped, and files that did not decode.
     counts() {
       return { ...counts };
     },

@@ -57,7 +57,7 @@ async function openGame() {
   page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
   const before = consoleLines.length;
   await page.goto(address);
-  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ticks() > 0, null, { timeout });
+  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ready() && twinestepTest.ticks() > 0, null, { timeout });
   const first = await waitForLine((line) => line.startsWith("web: first frame drawn"), before);
   return { page, firstFrameMs: Number(first.match(/drawn (\d+) ms/)[1]) };
 }
@@ -212,7 +212,7 @@ try {
   assert.ok(runHostLines.some((line) => line.startsWith("host: reportScore(")), "the clear reported no score");
   // The taps and the run's sounds were played by Web Audio, and every file decoded.
   const sounds = await page.evaluate(() => TwinestepAudio.counts());
-  assert.ok(sounds.played > 0 && sounds.started > 0, `no sound played: ${JSON.stringify(sounds)}`);
+  assert.ok(sounds.played > 0 && sounds.finished > 0, `no sound played: ${JSON.stringify(sounds)}`);
   assert.equal(sounds.undecodable, 0, "a sound file did not decode");
   assert.ok(consoleLines.slice(from).includes("host: sendStartTracking(1)"), "stage 1's start was not tracked");
   assert.equal(await setting(page, "Twinestep_StageCleared_1"), "1", "stage 1's clear was not saved");
@@ -222,7 +222,7 @@ try {
   // A reload keeps the progress: read back before the game starts, and the title's start now
   // leads past the tutorial.
   await page.reload();
-  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ticks() > 0, null, { timeout });
+  await page.waitForFunction(() => window.twinestepTest && twinestepTest.ready() && twinestepTest.ticks() > 0, null, { timeout });
   assert.equal(await setting(page, "Twinestep_StageCleared_1"), "1", "the clear did not survive a reload");
   assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "1", "the tutorial did not survive a reload");
   assert.equal(await setting(page, "Twinestep_ClearCount_1"), clearCount, "the clear count changed over a reload");
