@@ -27,8 +27,8 @@ file(CREATE_LINK /usr/include/stb ${WEB_STB_INCLUDE}/stb SYMBOLIC)
 
 add_library(web_sqlite STATIC ${WEB_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${WEB_SQLITE_DIR})
-# One thread, no extensions. The browser's file system has no shared memory between
-# connections, so the write-ahead log's index lives in the connection (exclusive locking).
+# One thread, no extensions. A page has one connection to its store: with exclusive locking the
+# write-ahead log's index lives in that connection's memory, not in a mapped "-shm" file.
 target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
                                               SQLITE_DEFAULT_LOCKING_MODE=1)
 target_compile_options(web_sqlite PRIVATE -w)

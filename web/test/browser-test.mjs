@@ -251,6 +251,25 @@ try {
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(out, "web_after_video.png") });
 
+  // Focus moved away: the game goes to the background and draws nothing until the focus comes
+  // back.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  await page.waitForTimeout(200);
+  const drawnAway = (await page.evaluate(() => twinestepTest.frameStats())).frames;
+  await page.waitForTimeout(500);
+  assert.equal((await page.evaluate(() => twinestepTest.frameStats())).frames, drawnAway, "frames were drawn in the background");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  await page.waitForFunction((drawn) => twinestepTest.frameStats().frames > drawn, drawnAway, { timeout });
+
+  // A window of another shape: the canvas keeps the portrait shape, as large as it fits, and
+  // its pixels follow.
+  await page.setViewportSize({ width: 500, height: 800 });
+  await page.waitForFunction(() => canvas.width === 900, null, { timeout });
+  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]),
+    [900, 1600, 450, 800], "the canvas did not follow the window");
+  await page.setViewportSize({ width: 360, height: 640 });
+  await page.waitForFunction(() => canvas.width === 720, null, { timeout });
+
   // A clear, and the tab closed as soon as its copy to IndexedDB is done: the copy starts with
   // the store's write, and nothing waits for the page to be hidden or left.
   const unheld = stageOneScript().split("\n").filter((line) => !line.includes(" screenshot ")).join("\n");
