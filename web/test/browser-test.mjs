@@ -233,24 +233,6 @@ try {
   assert.ok(!consoleLines.slice(from).includes("host: sendStartTracking(99999)"), "the tutorial came again after a reload");
   await page.screenshot({ path: path.join(out, "web_stage_select_again.png") });
 
-  // Stage 3's lock offers a rewarded video: the host simulates one, reports it watched to its
-  // end and closed, and the game unlocks the stage.
-  assert.notEqual(await setting(page, "Twinestep_StageUnlocked_3"), "1", "stage 3 is unlocked already");
-  await page.mouse.click(216, 131);
-  await waitForLine((line) => line === "host: getIsVideoAvailable()", from);
-  await page.waitForTimeout(1000);
-  await page.screenshot({ path: path.join(out, "web_video_offer.png") });
-  from = consoleLines.length;
-  await page.mouse.click(180, 354);
-  await waitForLine((line) => line === "host: reports reportVideoAdClosed()", from);
-  const videoLines = consoleLines.slice(from).filter((line) => line.startsWith("host: "));
-  const shown = videoLines.indexOf("host: showAdVideo()");
-  assert.deepEqual(videoLines.slice(shown, shown + 3),
-    ["host: showAdVideo()", "host: reports didVideoAdShowFinish(true)", "host: reports reportVideoAdClosed()"]);
-  await page.waitForFunction(() => twinestepTest.setting("Twinestep_StageUnlocked_3") === "1", null, { timeout });
-  await page.waitForTimeout(500);
-  await page.screenshot({ path: path.join(out, "web_after_video.png") });
-
   // Focus moved away: the game goes to the background and draws nothing until the focus comes
   // back.
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
@@ -285,7 +267,44 @@ try {
   ({ page } = await openGame());
   assert.equal(await setting(page, "Twinestep_ClearCount_1"), countAfter, "a clear was lost with the tab closed right after it");
   assert.notEqual(countAfter, clearCount);
+
+  // Stage 3's lock offers a rewarded video: the host simulates one, reports it watched to its
+  // end and closed, and the game unlocks the stage.
+  assert.notEqual(await setting(page, "Twinestep_StageUnlocked_3"), "1", "stage 3 is unlocked already");
+  await page.waitForTimeout(500);
+  await page.mouse.click(180, 320);
+  await page.waitForTimeout(1500);
+  from = consoleLines.length;
+  await page.mouse.click(216, 131);
+  await waitForLine((line) => line === "host: getIsVideoAvailable()", from);
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(out, "web_video_offer.png") });
+  from = consoleLines.length;
+  await page.mouse.click(180, 354);
+  await waitForLine((line) => line === "host: reports reportVideoAdClosed()", from);
+  const videoLines = consoleLines.slice(from).filter((line) => line.startsWith("host: "));
+  const shown = videoLines.indexOf("host: showAdVideo()");
+  assert.deepEqual(videoLines.slice(shown, shown + 3),
+    ["host: showAdVideo()", "host: reports didVideoAdShowFinish(true)", "host: reports reportVideoAdClosed()"]);
+  await page.waitForFunction(() => twinestepTest.setting("Twinestep_StageUnlocked_3") === "1", null, { timeout });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(out, "web_after_video.png") });
+
   await page.close();
+
+  // A touch screen: a fresh player's tap on start is a touch, not a mouse click, and opens the
+  // tutorial as the mouse did.
+  const touchContext = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true });
+  const touchPage = await touchContext.newPage();
+  touchPage.on("console", (message) => consoleLines.push(message.text()));
+  from = consoleLines.length;
+  await touchPage.goto(address);
+  await touchPage.waitForFunction(() => window.twinestepTest && twinestepTest.ready() && twinestepTest.ticks() > 0, null, { timeout });
+  await waitForLine((line) => line.startsWith("web: first frame drawn"), from);
+  await touchPage.waitForTimeout(500);
+  await touchPage.touchscreen.tap(180, 320);
+  await waitForLine((line) => line === "host: sendStartTracking(99999)", from);
+  await touchContext.close();
 
   const errors = consoleLines.filter((line) => line.startsWith("page error"));
   assert.deepEqual(errors, [], "the page raised errors");
