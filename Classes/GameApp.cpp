@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameIdentity.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -12,12 +13,12 @@
 #include "game/GameScene.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "progress/StageManager.h"
 #include "screens/TitleScene.h"
 
 namespace {
 
-constexpr float kPortraitDesignWidth = 320.f, kPortraitDesignHeight = 480.f;
 constexpr float kArtPixelsAlongHeightPortrait = 960.f, kArtPixelsAlongHeightLandscape = 640.f;
 
 const std::vector<std::string> kSearchPaths = {"data", "fonts", "images", "sounds"};
@@ -41,7 +42,7 @@ bool isRunUnderway(GameScene* game) {
 
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp() : engine::Application(gameIdentity()) {}
 GameApp::~GameApp() = default;
 
 engine::SurfaceAttributes GameApp::getSurfaceAttributes() const {
@@ -61,9 +62,9 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::View* view = director.getView();
     const engine::Size frame = view->getFrameSize();
     const bool portrait = frame.width < frame.height;
-    const engine::Size design = portrait
-                                    ? engine::Size(kPortraitDesignWidth, kPortraitDesignHeight)
-                                    : engine::Size(kPortraitDesignHeight, kPortraitDesignWidth);
+    const engine::Size& portraitDesign = gameIdentity().designSize;
+    const engine::Size design =
+        portrait ? portraitDesign : engine::Size(portraitDesign.height, portraitDesign.width);
     director.setContentScaleFactor(portrait ? kArtPixelsAlongHeightPortrait / design.height
                                             : kArtPixelsAlongHeightLandscape / design.height);
     view->setDesignResolutionSize(design.width, design.height,
@@ -76,7 +77,8 @@ bool GameApp::applicationDidFinishLaunching() {
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
     if (!PrivateUserDefault::getInitialLaunch()) PrivateUserDefault::setInitialLaunch(true);
-    const int launchCount = PrivateUserDefault::getLaunchCount() + 1;
+    const int launchCount = SavedRange::saturatingAdd(
+        SavedRange::count(PrivateUserDefault::getLaunchCount(), "LaunchCount"), 1);
     engine::log("launch count : %d", launchCount);
     PrivateUserDefault::setLaunchCount(launchCount);
     PrivateUserDefault::setStageUnlocked(1, true);

@@ -5,10 +5,19 @@
 //   DrawBaseline/T_Class   the same triangles, textures and clips, recorded from one engine
 //                          frame, drawn with SDL_RenderGeometry calls alone (one call per call
 //                          the backend made) and SDL finishing the frame.
+//   DrawPaired/T_Class     the two above alternated frame by frame in one benchmark, each timed
+//                          on its own: the median of the per-pair ratios engine / baseline
+//                          (pair_ratio) and the median of each (engine_us, baseline_us), so a
+//                          renderer whose speed drifts over seconds weighs on both alike;
+//   DrawEngineOnly/T_Class the engine's own share: the same draw into a backend that draws
+//                          nothing (scene walk, transforms, quads, clips), with the median
+//                          and the 99th percentile of single frames.
 // Each reports the backend calls and triangles of a frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +149,114 @@ void DrawBaseline(benchmark::State& state, int stageType, benchsupport::Mechanic
     state.counters["triangles"] = static_cast<double>(recorder.triangles);
 }
 
+// Takes every call and draws nothing: what is left of a frame is the engine's own work.
+class NullBackend : public engine::RenderBackend {
+  public:
+    int getWidth() const override { return benchsupport::kPixelWidth; }
+    int getHeight() const override { return benchsupport::kPixelHeight; }
+    void beginFrame(const engine::Color4B&) override {}
+    void drawTriangles(engine::Texture*, const engine::Vertex* vertices, int vertexCount,
+                       const int*, int indexCount) override {
+        benchmark::DoNotOptimize(vertices);
+        vertexCount_ += vertexCount;
+        indexCount_ += indexCount;
+    }
+    void pushClip(int, int, int, int) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    void releaseTexture(engine::Texture*) override {}
+
+  private:
+    long vertexCount_ = 0;
+    long indexCount_ = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
+    std::nth_element(values.begin(), nth, values.end());
+    return *nth;
+}
+
+// The recorded calls drawn with plain SDL, as DrawBaseline does.
+void drawRecorded(SDL_Renderer* renderer, const RecordingBackend& recorder) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const RecordingBackend::Call& call : recorder.calls) {
+        SDL_RenderSetClipRect(renderer, call.clipped ? &call.clip : nullptr);
+        SDL_RenderGeometry(renderer, call.texture, call.vertices.data(),
+                           static_cast<int>(call.vertices.size()), call.indices.data(),
+                           static_cast<int>(call.indices.size()));
+    }
+    SDL_RenderFlush(renderer);
+}
+
+void DrawPaired(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
+    Course course(stageType, make);
+    Target target;
+    if (!course.isReady() || !target.isOpen()) {
+        state.SkipWithError("the course or the off-screen target could not be made");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    RecordingBackend recorder(target.backend());
+    director.drawFrame(recorder);
+    SDL_RenderFlush(target.renderer());
+    std::vector<double> engineTimes, baselineTimes, ratios;
+    for (auto _ : state) {
+        const Clock::time_point engineStart = Clock::now();
+        director.drawFrame(target.backend());
+        SDL_RenderFlush(target.renderer());
+        const double engineSeconds = secondsSince(engineStart);
+        const Clock::time_point baselineStart = Clock::now();
+        drawRecorded(target.renderer(), recorder);
+        const double baselineSeconds = secondsSince(baselineStart);
+        engineTimes.push_back(engineSeconds);
+        baselineTimes.push_back(baselineSeconds);
+        ratios.push_back(engineSeconds / baselineSeconds);
+    }
+    state.counters["pair_ratio"] = median(ratios);
+    state.counters["engine_us"] = 1e6 * median(engineTimes);
+    state.counters["baseline_us"] = 1e6 * median(baselineTimes);
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+    state.counters["calls"] = static_cast<double>(recorder.calls.size());
+}
+
+void DrawEngineOnly(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
+    Course course(stageType, make);
+    if (!course.isReady()) {
+        state.SkipWithError("the course could not be made");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    NullBackend backend;
+    director.drawFrame(backend);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        director.drawFrame(backend);
+        times.push_back(secondsSince(start));
+    }
+    state.counters["p50_us"] = 1e6 * median(times);
+    state.counters["p99_us"] = 1e6 * percentile(times, 0.99);
+}
+
 void registerAll() {
     for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
         const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
@@ -147,6 +264,12 @@ void registerAll() {
                                      entry.make)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("DrawBaseline/" + name).c_str(), DrawBaseline,
+                                     entry.stageType, entry.make)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("DrawPaired/" + name).c_str(), DrawPaired, entry.stageType,
+                                     entry.make)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("DrawEngineOnly/" + name).c_str(), DrawEngineOnly,
                                      entry.stageType, entry.make)
             ->Unit(benchmark::kMicrosecond);
     }

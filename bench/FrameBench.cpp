@@ -8,9 +8,12 @@
 //   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
 //                        segment and every obstacle run a colour animation of their own.
 // Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
-// the live nodes of the process.
+// the live nodes of the process. The engine frames also report the median and the 99th
+// percentile of single frames (p50_ns, p99_ns), each frame timed on its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ namespace {
 using benchsupport::Course;
 using benchsupport::GameWorld;
 
+constexpr size_t kMaxSamples = 1 << 22;
+
 void reportCourse(benchmark::State& state, const Course& course, long frames, long allocations) {
     state.counters["allocs/frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
@@ -34,6 +39,51 @@ void reportCourse(benchmark::State& state, const Course& course, long frames, lo
     state.counters["children"] = static_cast<double>(course.stage().getChildrenCount());
     state.counters["nodes"] = static_cast<double>(engine::Node::getLiveNodeCount());
     state.counters["score"] = static_cast<double>(course.game().getScore());
+}
+
+// Single-frame times of the last benchmark, reserved once so that keeping one costs nothing.
+std::vector<float>& frameSamples() {
+    static std::vector<float> samples = [] {
+        std::vector<float> reserved;
+        reserved.reserve(kMaxSamples);
+        return reserved;
+    }();
+    return samples;
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<float>& samples) {
+    if (samples.empty()) return;
+    auto at = [&](double fraction) {
+        auto nth = samples.begin() + static_cast<std::ptrdiff_t>(fraction * (samples.size() - 1));
+        std::nth_element(samples.begin(), nth, samples.end());
+        return static_cast<double>(*nth);
+    };
+    state.counters["p50_ns"] = at(0.5);
+    state.counters["p99_ns"] = at(0.99);
+}
+
+template <class Frame>
+void runTimedFrames(benchmark::State& state, Course& course, Frame frame) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<float>& samples = frameSamples();
+    samples.clear();
+    long allocations = 0;
+    long frames = 0;
+    const long touchesBefore = course.getTouchCount();
+    for (auto _ : state) {
+        const long before = benchsupport::allocationCount;
+        const Clock::time_point start = Clock::now();
+        frame();
+        const Clock::time_point end = Clock::now();
+        allocations += benchsupport::allocationCount - before;
+        ++frames;
+        if (samples.size() < kMaxSamples)
+            samples.push_back(std::chrono::duration<float, std::nano>(end - start).count());
+    }
+    reportCourse(state, course, frames, allocations);
+    state.counters["touches/frame"] =
+        static_cast<double>(course.getTouchCount() - touchesBefore) / static_cast<double>(frames);
+    reportPercentiles(state, samples);
 }
 
 template <class Frame>
@@ -68,7 +118,7 @@ void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicF
         state.SkipWithError("the course could not be started");
         return;
     }
-    runFrames(state, course, [&] { course.engineFrame(); });
+    runTimedFrames(state, course, [&] { course.engineFrame(); });
 }
 
 // The engine's fixed cost: a frame of a running scene with nothing in it.

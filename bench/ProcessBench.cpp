@@ -14,7 +14,17 @@
 //                          time, its peak resident size, and whether it left the same progress;
 //   Steady/InProcess,      the same for an hour of steady play: one run of stage 1 that never
 //   Steady/Driver          ends (its target raised out of reach in a copy of the stage table),
-//                          so the frames are play frames and not the building of scenes.
+//                          so the frames are play frames and not the building of scenes;
+//   Table/InProcess,       an hour of retries over the real stage table: a player with every
+//   Table/Driver           stage open plays the first ten stages (one of each mechanic) in
+//                          turn, back to the stage select after each run;
+//   Worst/InProcess,       an hour of the dearest mechanic (kWorstStageType, the dearest whole
+//   Worst/Driver           frame of FrameBench) in the rainbow skin: its one stage in a copy of
+//                          the table, target out of reach, retried after each death;
+//   Hour/DriverLongScript  the driver replaying the hour's script with a line for a finger that
+//                          never went down added in every frame (ignored), so the script is
+//                          many times longer and the play the same: its peak resident size
+//                          beside Hour/Driver's shows whether memory follows the script.
 // --play-frames=N plays N frames instead of an hour (for a quick run).
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -29,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +63,7 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
+#include "support/AssetCopy.h"
 #include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 #include "support/StageBot.h"
@@ -70,6 +82,11 @@ constexpr const char* kStartTime = "1798761600";
 constexpr const char* kFirstFrameMarker = "runner: screenshot";
 
 uint64_t playFrames = kHourFrames;
+// Stage5Layer, the escalator columns.
+constexpr int kWorstStageType = 7;
+constexpr int kRainbowSkin = 9;
+// Stages 1 to 10 of the table play the ten mechanics.
+constexpr int kTableStagesPlayed = 10;
 testsupport::ScratchDir* scratch = nullptr;
 
 std::string gameExecutable() {
@@ -86,11 +103,26 @@ double residentMiB() {
            (1024.0 * 1024.0);
 }
 
-// A returning player's store: the tutorial seen, so the title leads to the stage select.
-bool prepareStore(const std::string& dir) {
+// How a play's store starts.
+enum class Progress {
+    Returning,  // the tutorial seen, so the title leads to the stage select
+    AllOpen,    // and the stages played on tour open (the stage select shows them from the top)
+    Rainbow,    // and stage 1 played in the rainbow skin
+};
+
+// A returning player's store, with `progress` on top.
+bool prepareStore(const std::string& dir, Progress progress = Progress::Returning) {
     ::mkdir(dir.c_str(), 0700);
-    return benchsupport::writeDatabase(dir + "/settings.sqlite",
-                                       {{"Twinestep_IsTutorialDone", "1"}});
+    benchsupport::Rows rows = {{"Twinestep_IsTutorialDone", "1"}};
+    if (progress == Progress::AllOpen)
+        for (int stage = 1; stage <= kTableStagesPlayed; ++stage)
+            rows["Twinestep_StageUnlocked_" + std::to_string(stage)] = "1";
+    if (progress == Progress::Rainbow) {
+        rows["Twinestep_UnlockedSkin_1"] = std::to_string(kRainbowSkin);
+        rows["Twinestep_CurrentSkin_1"] = std::to_string(kRainbowSkin);
+        rows["Twinestep_MaxUnlockedSkin"] = std::to_string(kRainbowSkin);
+    }
+    return benchsupport::writeDatabase(dir + "/settings.sqlite", rows);
 }
 
 struct Finished {
@@ -98,7 +130,18 @@ struct Finished {
     double markerSeconds = 0.0;  // to the marker line, or to the exit without a marker
     double exitSeconds = 0.0;
     double peakResidentMiB = 0.0;
+    double cpuSeconds = 0.0;  // user and system time of the process
 };
+
+double secondsOf(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+}
+
+double ownCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+}
 
 // Runs the executable with these arguments, standard output and input on /dev/null, and times
 // it to the first standard-error line holding `marker` (when given) and to its exit.
@@ -148,6 +191,7 @@ Finished runProcess(const std::vector<std::string>& args, const char* marker) {
     result.exitSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!marker) result.markerSeconds = result.exitSeconds;
     result.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (!marker || marked);
     return result;
 }
@@ -203,8 +247,10 @@ class Pilot {
     // A steady pilot never lets go on purpose: its one run goes on as long as the stage lets it.
     // The script goes to `scriptFile` as the pilot plays, so the pilot's own record does not
     // grow in memory with the length of play.
-    Pilot(bool steady, const std::string& scriptFile)
-        : steady(steady), script(std::fopen(scriptFile.c_str(), "w")) {
+    // A touring pilot plays the first stages of the table in turn and goes back to the stage
+    // select after every run.
+    Pilot(bool steady, bool touring, const std::string& scriptFile)
+        : steady(steady), touring(touring), script(std::fopen(scriptFile.c_str(), "w")) {
         if (script) std::fputs("# Play written by the process benchmark's pilot.\n", script);
     }
     ~Pilot() {
@@ -231,8 +277,10 @@ class Pilot {
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
             if (play) tap(frame, middleOf(play), kSettleFrames);
         } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
-            if (engine::MenuItem* one = stages->getStageButton(1))
-                tap(frame, middleOf(one), kSettleFrames);
+            engine::MenuItem* next =
+                stages->getStageButton(touring ? 1 + runs % kTableStagesPlayed : 1);
+            if (!next || !onScreen(middleOf(next))) next = stages->getStageButton(1);
+            if (next) tap(frame, middleOf(next), kSettleFrames);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
         }
@@ -259,8 +307,8 @@ class Pilot {
                 return;
             }
             engine::Node* panel = ending->getChildByTag(EndingLayer::kTagPanel);
-            const int menuTag =
-                ending->getIsSuccess() ? EndingLayer::kTagSelectMenu : EndingLayer::kTagGoOnMenu;
+            const int menuTag = touring || ending->getIsSuccess() ? EndingLayer::kTagSelectMenu
+                                                                  : EndingLayer::kTagGoOnMenu;
             engine::Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
             if (menu && !menu->getChildren().empty()) {
                 tap(frame, middleOf(menu->getChildren().front().get()), kSettleFrames);
@@ -275,7 +323,7 @@ class Pilot {
             return;
         }
         auto* layer = game.getChildByTag<GameLayer>(GameScene::kTagGameLayer);
-        auto* stage = layer ? dynamic_cast<Stage1Layer*>(layer->getStage()) : nullptr;
+        StageLayer* stage = layer ? layer->getStage() : nullptr;
         if (!stage || !stage->getPlayer() || !game.getIsGameStart() || game.getIsGameOver()) {
             letGo(frame);
             return;
@@ -285,7 +333,11 @@ class Pilot {
             letGo(frame);
             return;
         }
-        const float target = testsupport::SteeringBot::stage1Target(*stage);
+        // Stage 1 is steered through its gaps; the other mechanics are flown in slow waves
+        // across the middle of the screen, meeting what comes.
+        auto* first = dynamic_cast<Stage1Layer*>(stage);
+        const float target =
+            first ? testsupport::SteeringBot::stage1Target(*first) : weavingTarget(frame);
         const float gap = target - stage->getPlayer()->getPositionY();
         const float wanted = std::clamp(gap * 0.05f, -4.f, 4.f);
         const bool down = stage->getSpeedY() < wanted;
@@ -320,8 +372,21 @@ class Pilot {
         const engine::Size size = engine::Director::getInstance().getVisibleSize();
         return engine::Vec2(size.width / 2.f, size.height / 2.f);
     }
+    static bool onScreen(const engine::Vec2& point) {
+        const engine::Size size = engine::Director::getInstance().getVisibleSize();
+        return point.x > 0.f && point.y > 0.f && point.x < size.width && point.y < size.height;
+    }
+    static float weavingTarget(uint64_t frame) {
+        constexpr uint64_t kSweepFrames = 480;
+        const uint64_t phase = frame % kSweepFrames;
+        const float sweep =
+            static_cast<float>(phase < kSweepFrames / 2 ? phase : kSweepFrames - phase) /
+            static_cast<float>(kSweepFrames / 2);
+        return engine::Director::getInstance().getVisibleSize().height * (0.3f + 0.4f * sweep);
+    }
 
     bool steady;
+    bool touring;
     uint64_t waitUntil = 0;
     uint64_t releaseAt = kNever;
     engine::Vec2 releasePoint;
@@ -341,38 +406,39 @@ std::string progressOf(const std::string& dir) {
     return summary;
 }
 
-// A copy of the game's assets (links) whose stage table holds stage 1 alone, its target out of
-// reach; empty when it cannot be made.
-std::string endlessStage1Assets() {
-    const std::string root = scratch->file("endless-assets");
-    const std::string real = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+// A copy of the game's assets whose stage table holds stage 1 alone, playing the mechanic
+// `stageType` with its target out of reach; empty when it cannot be made.
+std::string endlessAssets(const std::string& name, int stageType) {
+    const std::string root = scratch->file(name + "-assets");
     ::mkdir(root.c_str(), 0700);
-    for (const char* folder : {"fonts", "images", "sounds"})
-        if (::symlink((real + "/" + folder).c_str(), (root + "/" + folder).c_str()) != 0 &&
-            errno != EEXIST)
-            return "";
-    scratch->write(
-        "endless-assets/data/stages.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
-        "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
-        "<key>score</key><integer>1000000000</integer><key>stage</key><integer>1</integer>"
-        "</dict>\n</array>\n</plist>\n");
+    if (!std::filesystem::exists(root + "/images") && !testsupport::copyGameAssets(root, false))
+        return "";
+    scratch->write(name + "-assets/data/stages.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n"
+                   "<dict><key>id</key><integer>1</integer><key>option_1</key><integer>1</integer>"
+                   "<key>score</key><integer>1000000000</integer><key>stage</key><integer>" +
+                       std::to_string(stageType) + "</integer></dict>\n</array>\n</plist>\n");
     return root;
 }
 
-// One way of playing: the game's assets and a pilot that retries, or the endless stage 1 and a
-// pilot that plays on. The in-process run writes the script and the progress the driver must
-// reproduce.
+// One way of playing: the pilot's manner, the stage table (the game's own when stageType is
+// 0, else one endless stage of that mechanic) and the store it starts from. The in-process run
+// writes the script and the progress the driver must reproduce.
 struct Play {
     bool steady = false;
+    bool touring = false;
+    int stageType = 0;
+    Progress progress = Progress::Returning;
     std::string name;
     std::string assets;  // "" for the game's own
     std::string script;
-    std::string progress;
+    std::string progressSeen;
 };
 
-Play retrying{false, "retrying", "", "", ""};
-Play steadyPlay{true, "steady", "", "", ""};
+Play retrying{false, false, 0, Progress::Returning, "retrying", "", "", ""};
+Play steadyPlay{true, false, 1, Progress::Returning, "steady", "", "", ""};
+Play touringPlay{false, true, 0, Progress::AllOpen, "touring", "", "", ""};
+Play worstPlay{true, false, kWorstStageType, Progress::Rainbow, "worst", "", "", ""};
 
 // What an earlier run in this process left behind goes, as if the process were new.
 void forgetEarlierRuns() {
@@ -385,20 +451,21 @@ void forgetEarlierRuns() {
 }
 
 void playInProcess(benchmark::State& state, Play& play) {
-    if (play.steady && play.assets.empty()) play.assets = endlessStage1Assets();
-    if (play.steady && play.assets.empty()) {
+    if (play.stageType && play.assets.empty())
+        play.assets = endlessAssets(play.name, play.stageType);
+    if (play.stageType && play.assets.empty()) {
         state.SkipWithError("the endless stage table could not be made");
         return;
     }
     for (auto _ : state) {
         const std::string dir = scratch->file(play.name + "-in-process");
-        if (!prepareStore(dir)) {
+        if (!prepareStore(dir, play.progress)) {
             state.SkipWithError("the store could not be prepared");
             return;
         }
         forgetEarlierRuns();
         const std::string scriptFile = scratch->file(play.name + ".txt");
-        Pilot pilot(play.steady, scriptFile);
+        Pilot pilot(play.steady, play.touring, scriptFile);
         if (!pilot.isWriting()) {
             state.SkipWithError("the script file could not be written");
             return;
@@ -424,6 +491,7 @@ void playInProcess(benchmark::State& state, Play& play) {
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         int exitCode = 1;
+        const double cpuStart = ownCpuSeconds();
         const Clock::time_point start = Clock::now();
         {
             benchsupport::QuietStderr quiet;
@@ -431,6 +499,7 @@ void playInProcess(benchmark::State& state, Play& play) {
             exitCode = runDesktop(static_cast<int>(args.size()), argv.data(), app);
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpuSeconds = ownCpuSeconds() - cpuStart;
         desktop::setFrameHook(nullptr);
         state.SetIterationTime(seconds);
         if (exitCode != 0 || rss.empty()) {
@@ -438,10 +507,12 @@ void playInProcess(benchmark::State& state, Play& play) {
             return;
         }
         play.script = scriptFile;
-        play.progress = progressOf(dir);
+        play.progressSeen = progressOf(dir);
         const size_t warm = std::min<size_t>(1, rss.size() - 1);
         state.counters["frames"] = static_cast<double>(pilot.frames);
         state.counters["fps"] = static_cast<double>(pilot.frames) / seconds;
+        // Frames per second of processor time: without the time spent waiting for syncs.
+        state.counters["cpu_fps"] = static_cast<double>(pilot.frames) / cpuSeconds;
         state.counters["runs"] = pilot.runs;
         state.counters["clears"] = pilot.clears;
         state.counters["rss_start_MiB"] = rss.front();
@@ -460,25 +531,60 @@ void playInProcess(benchmark::State& state, Play& play) {
     }
 }
 
-void replayInDriver(benchmark::State& state, const Play& play) {
+// The script with a line for finger 99, which never goes down, in every frame: the driver
+// reads it and ignores it. Answers the new file, or "" when it cannot be written.
+std::string lengthenedScript(const std::string& script, long& lines) {
+    std::ifstream in(script);
+    const std::string longer = script + ".long";
+    std::ofstream out(longer);
+    if (!in || !out) return "";
+    lines = 0;
+    uint64_t filled = 0;
+    std::string line;
+    auto fillTo = [&](uint64_t frame) {
+        for (; filled < frame; ++filled, ++lines) out << "@" << filled << " move 1 1 99\n";
+    };
+    while (std::getline(in, line)) {
+        unsigned long long frame = 0;
+        if (std::sscanf(line.c_str(), "@%llu", &frame) == 1) fillTo(frame);
+        out << line << "\n";
+        ++lines;
+    }
+    fillTo(playFrames);
+    return out ? longer : "";
+}
+
+void replayInDriver(benchmark::State& state, const Play& play, bool lengthened = false) {
     if (play.script.empty()) {
         state.SkipWithError("no replay script: the in-process run comes first");
         return;
     }
+    long lines = 0;
+    const std::string script = lengthened ? lengthenedScript(play.script, lines) : play.script;
+    if (script.empty()) {
+        state.SkipWithError("the longer script could not be written");
+        return;
+    }
+    if (!lengthened) {
+        std::ifstream in(script);
+        std::string line;
+        while (std::getline(in, line)) ++lines;
+    }
     double peak = 0.0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     bool same = true;
     for (auto _ : state) {
         testsupport::ScratchDir fresh;
         const std::string store = fresh.file("store");
-        prepareStore(store);
+        prepareStore(store, play.progress);
         std::vector<std::string> args = {gameExecutable(),
                                          "--no-java",
                                          "--headless",
                                          "--frames",
                                          std::to_string(playFrames),
                                          "--script",
-                                         play.script,
+                                         script,
                                          "--data-dir",
                                          store,
                                          "--seed",
@@ -496,14 +602,17 @@ void replayInDriver(benchmark::State& state, const Play& play) {
         }
         state.SetIterationTime(run.exitSeconds);
         seconds = run.exitSeconds;
+        cpuSeconds = run.cpuSeconds;
         peak = std::max(peak, run.peakResidentMiB);
-        same = same && progressOf(store) == play.progress;
+        same = same && progressOf(store) == play.progressSeen;
     }
     state.counters["frames"] = static_cast<double>(playFrames);
     state.counters["fps"] = static_cast<double>(playFrames) / seconds;
+    state.counters["cpu_fps"] = static_cast<double>(playFrames) / cpuSeconds;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["same_progress"] = same ? 1 : 0;
-    state.SetLabel(play.progress);
+    state.counters["script_lines"] = static_cast<double>(lines);
+    state.SetLabel(play.progressSeen);
 }
 
 void HourInProcess(benchmark::State& state) {
@@ -511,6 +620,21 @@ void HourInProcess(benchmark::State& state) {
 }
 void HourDriver(benchmark::State& state) {
     replayInDriver(state, retrying);
+}
+void HourDriverLongScript(benchmark::State& state) {
+    replayInDriver(state, retrying, true);
+}
+void TableInProcess(benchmark::State& state) {
+    playInProcess(state, touringPlay);
+}
+void TableDriver(benchmark::State& state) {
+    replayInDriver(state, touringPlay);
+}
+void WorstInProcess(benchmark::State& state) {
+    playInProcess(state, worstPlay);
+}
+void WorstDriver(benchmark::State& state) {
+    replayInDriver(state, worstPlay);
 }
 void SteadyInProcess(benchmark::State& state) {
     playInProcess(state, steadyPlay);
@@ -567,6 +691,31 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1)
         // Once per process: a second hour here would start from what the first left behind.
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Hour/DriverLongScript", HourDriverLongScript)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Table/InProcess", TableInProcess)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Table/Driver", TableDriver)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Worst/InProcess", WorstInProcess)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Worst/Driver", WorstDriver)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Repetitions(1)
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Steady/InProcess", SteadyInProcess)

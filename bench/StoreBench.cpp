@@ -10,13 +10,27 @@
 //                                    layer): endGame(true, false);
 //   ClearBookkeeping/Steps           its bookkeeping steps alone, called one by one;
 //   ClearBookkeeping/XmlRewrite      baseline: the same keys set to the same values, one XML
-//                                    rewrite and sync per set.
-// Every iteration starts from the same saved progress.
+//                                    rewrite and sync per set;
+//   StoreWrite/XmlCrashSafe,         the same baselines written so that a crash leaves the old
+//   ClearBookkeeping/XmlCrashSafe    file or the new one, never half of one: a temporary file
+//                                    written and synced, renamed over the old, the folder synced.
+// Every iteration starts from the same saved progress. Each reports the syncs it made (fsync
+// and fdatasync calls of the process, counted here) per iteration, and the file system of the
+// store's folder, which is made under the build tree (a real disk, not a tmpfs, where possible;
+// TWINESTEP_BENCH_STORE_DIR names another).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
@@ -82,6 +96,49 @@ Rows seasonedProgress() {
     return rows;
 }
 
+// Every sync of the process, SQLite's included, goes through these (the benchmark exports its
+// symbols, so the shared library's calls land here).
+std::atomic<long> syncCount{0};
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    ++syncCount;
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd) {
+    ++syncCount;
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+namespace {
+
+// The name of the file system that holds `path`.
+std::string fileSystemOf(const std::string& path) {
+    struct statfs info;
+    if (::statfs(path.c_str(), &info) != 0) return "unknown";
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case EXT4_SUPER_MAGIC:
+            return "ext4";
+        case TMPFS_MAGIC:
+            return "tmpfs";
+        case BTRFS_SUPER_MAGIC:
+            return "btrfs";
+        case XFS_SUPER_MAGIC:
+            return "xfs";
+        case OVERLAYFS_SUPER_MAGIC:
+            return "overlayfs";
+        case 0x01021997:
+            return "9p";
+        default: {
+            char text[32];
+            std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(info.f_type));
+            return text;
+        }
+    }
+}
+
 // The keys whose value differs between two readings, with the later value.
 std::vector<std::pair<std::string, std::string>> changes(const Rows& before, const Rows& after) {
     std::vector<std::pair<std::string, std::string>> changed;
@@ -93,10 +150,13 @@ std::vector<std::pair<std::string, std::string>> changes(const Rows& before, con
 }
 
 // A simple store: the whole document in memory, and at every set the whole file rewritten
-// and synced before the set returns.
+// and synced before the set returns; in place, or crash-safe through a temporary file.
 class XmlRewriteStore {
   public:
-    XmlRewriteStore(const std::string& path, const Rows& rows) : path_(path) {
+    enum class Write { InPlace, CrashSafe };
+
+    XmlRewriteStore(const std::string& path, const Rows& rows, Write how = Write::InPlace)
+        : path_(path), how_(how) {
         pugi::xml_node map = document_.append_child("map");
         for (const auto& [k, v] : rows) {
             pugi::xml_node entry = map.append_child("integer");
@@ -115,11 +175,20 @@ class XmlRewriteStore {
         std::ostringstream text;
         document_.save(text);
         const std::string bytes = text.str();
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string written = how_ == Write::InPlace ? path_ : path_ + ".tmp";
+        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0) return false;
         bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
         ok = ::fsync(fd) == 0 && ok;
-        return ::close(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+        if (how_ == Write::InPlace || !ok) return ok;
+        if (std::rename(written.c_str(), path_.c_str()) != 0) return false;
+        // The rename itself is durable once the folder is synced.
+        const std::string folder = path_.substr(0, path_.find_last_of('/'));
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir < 0) return false;
+        ok = ::fsync(dir) == 0;
+        return ::close(dir) == 0 && ok;
     }
     size_t fileSize() const {
         std::ostringstream text;
@@ -129,6 +198,7 @@ class XmlRewriteStore {
 
   private:
     std::string path_;
+    Write how_;
     pugi::xml_document document_;
 };
 
@@ -148,6 +218,7 @@ class SeasonedGame {
         return world_.dataDir() + "/" + engine::SettingsStore::kFileName;
     }
     const Rows& rows() const { return rows_; }
+    const std::string& dataDir() const { return world_.dataDir(); }
 
     // Puts back the values of the seasoned progress that a run changed.
     void restore() {
@@ -177,22 +248,34 @@ class SeasonedGame {
 SeasonedGame* game = nullptr;
 testsupport::ScratchDir* xmlDir = nullptr;
 
+// The syncs made since `before`, per iteration, and where the store lives.
+void reportSyncs(benchmark::State& state, long before, const std::string& folder) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["syncs"] =
+        iterations > 0 ? static_cast<double>(syncCount - before) / iterations : 0.0;
+    state.SetLabel(fileSystemOf(folder) + " " + folder);
+}
+
 void StoreWriteSettingsStore(benchmark::State& state) {
     int value = 0;
+    const long syncs = syncCount;
     for (auto _ : state) {
         if (!PrivateUserDefault::setTotalScore(++value)) state.SkipWithError("the set failed");
     }
+    reportSyncs(state, syncs, game->dataDir());
     game->restore();
     state.counters["keys"] = static_cast<double>(game->rows().size());
 }
 
-void StoreWriteXmlRewrite(benchmark::State& state) {
-    XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows());
+void StoreWriteXml(benchmark::State& state, XmlRewriteStore::Write how) {
+    XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows(), how);
     const std::string k = key("TotalScore");
     int value = 0;
+    const long syncs = syncCount;
     for (auto _ : state) {
         if (!store.set(k, std::to_string(++value))) state.SkipWithError("the write failed");
     }
+    reportSyncs(state, syncs, xmlDir->path());
     state.counters["keys"] = static_cast<double>(game->rows().size());
     state.counters["bytes"] = static_cast<double>(store.fileSize());
 }
@@ -200,20 +283,26 @@ void StoreWriteXmlRewrite(benchmark::State& state) {
 template <class End>
 void timeEnds(benchmark::State& state, End end) {
     size_t written = 0;
+    long syncs = 0;
     for (auto _ : state) {
         GameScene* run = game->runAboutToClear();
         if (!run) {
             state.SkipWithError("the game scene could not be built");
             return;
         }
+        const long syncsBefore = syncCount;
         const auto start = std::chrono::steady_clock::now();
         end(*run);
         const auto stop = std::chrono::steady_clock::now();
+        syncs += syncCount - syncsBefore;
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         written = changes(game->rows(), readDatabase(game->storePath())).size();
         game->restore();
     }
     state.counters["keys_written"] = static_cast<double>(written);
+    state.counters["syncs"] =
+        static_cast<double>(syncs) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.SetLabel(fileSystemOf(game->dataDir()) + " " + game->dataDir());
 }
 
 void ClearBookkeepingGameScene(benchmark::State& state) {
@@ -238,7 +327,7 @@ void ClearBookkeepingSteps(benchmark::State& state) {
     });
 }
 
-void ClearBookkeepingXmlRewrite(benchmark::State& state) {
+void ClearBookkeepingXml(benchmark::State& state, XmlRewriteStore::Write how) {
     // The keys and values one clear writes, read from a real one.
     GameScene* run = game->runAboutToClear();
     if (!run) {
@@ -248,21 +337,27 @@ void ClearBookkeepingXmlRewrite(benchmark::State& state) {
     run->endGame(true, false);
     const auto written = changes(game->rows(), readDatabase(game->storePath()));
     game->restore();
+    const long syncs = syncCount;
     for (auto _ : state) {
         state.PauseTiming();
-        XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows());
+        XmlRewriteStore store(xmlDir->file("UserDefault.xml"), game->rows(), how);
         state.ResumeTiming();
         for (const auto& [k, v] : written) {
             if (!store.set(k, v)) state.SkipWithError("the write failed");
         }
     }
+    reportSyncs(state, syncs, xmlDir->path());
     state.counters["keys_written"] = static_cast<double>(written.size());
 }
 
 void registerAll() {
     benchmark::RegisterBenchmark("StoreWrite/SettingsStore", StoreWriteSettingsStore)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("StoreWrite/XmlRewrite", StoreWriteXmlRewrite)
+    benchmark::RegisterBenchmark("StoreWrite/XmlRewrite", StoreWriteXml,
+                                 XmlRewriteStore::Write::InPlace)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StoreWrite/XmlCrashSafe", StoreWriteXml,
+                                 XmlRewriteStore::Write::CrashSafe)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ClearBookkeeping/GameScene", ClearBookkeepingGameScene)
         ->UseManualTime()
@@ -270,15 +365,30 @@ void registerAll() {
     benchmark::RegisterBenchmark("ClearBookkeeping/Steps", ClearBookkeepingSteps)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ClearBookkeeping/XmlRewrite", ClearBookkeepingXmlRewrite)
+    benchmark::RegisterBenchmark("ClearBookkeeping/XmlRewrite", ClearBookkeepingXml,
+                                 XmlRewriteStore::Write::InPlace)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClearBookkeeping/XmlCrashSafe", ClearBookkeepingXml,
+                                 XmlRewriteStore::Write::CrashSafe)
         ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
+// The folder the stores are made in: TWINESTEP_BENCH_STORE_DIR, or one in the build tree,
+// which sits on a disk where a sync costs what it costs on a phone's flash, more or less.
+void chooseStoreFolder() {
+    const char* chosen = std::getenv("TWINESTEP_BENCH_STORE_DIR");
+    const std::string folder =
+        chosen && *chosen ? chosen : std::string(TWINESTEP_BINARY_DIR) + "/bench-store";
+    ::mkdir(folder.c_str(), 0700);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    chooseStoreFolder();
     int status = 1;
     {
         SeasonedGame seasoned;

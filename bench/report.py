@@ -50,7 +50,7 @@ def time_text(value_ns):
 
 
 def number(value, unit=""):
-    text = "%.3g" % value if abs(value) < 1e5 else "{:,.0f}".format(value)
+    text = "%.3g" % value if abs(value) < 1e3 else "{:,.0f}".format(value)
     return text + (" " + unit if unit else "")
 
 
@@ -98,6 +98,13 @@ def frames(runs):
         table.add("Engine frame, " + name, time_text(ns(b)), "its logic frame",
                   time_text(ns(logic)) if logic else "-", ratio_text(ns(b), ns(logic) if logic else 0),
                   "-", None)
+    for name in mechanic_names(runs, "EngineFrame/"):
+        b = runs["EngineFrame/" + name]
+        if "p99_ns" not in b:
+            continue
+        p50, p99 = b["p50_ns"], b["p99_ns"]
+        table.add("Whole frame, single frames, " + name, "median %s, p99 %s" % (time_text(p50), time_text(p99)),
+                  "its mean", time_text(ns(b)), ratio_text(p99, p50), "p99 ≤ 5 µs", p99 <= 5e3)
     bot = runs.get("WeavingBotAlone")
     if bot:
         table.add("The bot's own share of a frame", time_text(ns(bot)), "-", "-", "-", "-", None)
@@ -127,25 +134,44 @@ def drawing(runs):
                   "same quads, plain SDL_RenderGeometry", time_text(ns(base)) if base else "-",
                   ratio_text(value, ns(base) if base else 0), "≤ 1.5 x baseline",
                   bool(base) and value <= 1.5 * ns(base))
+    for name in mechanic_names(runs, "DrawPaired/"):
+        b = runs["DrawPaired/" + name]
+        ratio = b.get("pair_ratio", 0.0)
+        table.add("Draw alternated with its baseline, %s (%d pairs)" % (name, b.get("pairs", 0)),
+                  "%s (median)" % time_text(1e3 * b.get("engine_us", 0.0)),
+                  "same quads, plain SDL, same pairs", time_text(1e3 * b.get("baseline_us", 0.0)),
+                  "%.3f" % ratio, "median of pair ratios ≤ 1.05", ratio <= 1.05)
+    for name in mechanic_names(runs, "DrawEngineOnly/"):
+        b = runs["DrawEngineOnly/" + name]
+        p50 = 1e3 * b.get("p50_us", 0.0)
+        table.add("The engine's own draw (null backend), %s" % name,
+                  "median %s, p99 %s" % (time_text(p50), time_text(1e3 * b.get("p99_us", 0.0))),
+                  "-", "-", "-", "≤ 5 µs", p50 <= 5e3)
     return table
 
 
 def process(runs):
     table = Table()
     floor = runs.get("StartUp/ProcessFloor")
-    for name, label, goal in (("StartUp/NoJava", "Start-up to the first title frame, no JVM", 300e6),
-                              ("StartUp/WithJava", "Start-up to the first title frame, with the JVM", None)):
+    for name, label, goal in (("StartUp/NoJava", "Start-up to the first title frame, no JVM", 100e6),
+                              ("StartUp/WithJava", "Start-up to the first title frame, with the JVM", 150e6)):
         b = runs.get(name)
         if not b:
             continue
         value = ns(b)
         table.add(label, time_text(value), "process floor (--help)",
                   time_text(ns(floor)) if floor else "-", ratio_text(value, ns(floor) if floor else 0),
-                  "< 300 ms" if goal else "-", value < goal if goal else None)
+                  "≤ %d ms" % (goal / 1e6) if goal else "-", value <= goal if goal else None)
     driver = runs.get("Hour/Driver")
     hour = runs.get("Hour/InProcess")
-    for prefix, label in (("Steady", "steady play (one endless run)"),
-                          ("Hour", "an hour dying and retrying (%d runs)" % (hour.get("runs", 0) if hour else 0))):
+    def runs_of(prefix):
+        played = runs.get(prefix + "/InProcess")
+        return played.get("runs", 0) if played else 0
+    for prefix, label, goal in (
+            ("Steady", "steady play (one endless run of stage 1)", None),
+            ("Hour", "stage 1 dying and retrying (%d runs)" % runs_of("Hour"), None),
+            ("Table", "retries over the stage table, stages 1 to 10 in turn (%d runs)" % runs_of("Table"), 100000),
+            ("Worst", "the dearest mechanic in the rainbow skin, retried (%d runs)" % runs_of("Worst"), 100000)):
         replay, played = runs.get(prefix + "/Driver"), runs.get(prefix + "/InProcess")
         if not replay:
             continue
@@ -153,7 +179,12 @@ def process(runs):
         base = played.get("fps", 0.0) if played else 0.0
         table.add("Headless driver, %s frames of %s" % (number(replay.get("frames", 0)), label),
                   number(fps, "frames/s"), "the same play in this process", number(base, "frames/s"),
-                  ratio_text(fps, base), "≥ 50,000 frames/s", fps >= 50000)
+                  ratio_text(fps, base), "≥ %s frames/s" % number(goal) if goal else "-",
+                  fps >= goal if goal else None)
+        cpu = replay.get("cpu_fps", 0.0)
+        table.add("The same, per second of the driver's processor time (syncs not waited for)",
+                  number(cpu, "frames/s"), "in this process, same", number(played.get("cpu_fps", 0.0) if played else 0.0, "frames/s"),
+                  ratio_text(cpu, played.get("cpu_fps", 0.0) if played else 0), "-", None)
         table.add("Its replay leaves the progress of the play it replays",
                   "yes" if replay.get("same_progress") else "no", "-", "-", "-", "-",
                   bool(replay.get("same_progress")))
@@ -175,17 +206,31 @@ def process(runs):
                   "in-process after start", number(hour.get("rss_start_MiB", 0.0), "MiB") if hour else "-",
                   ratio_text(driver.get("peak_rss_MiB", 0.0), hour.get("rss_start_MiB", 0.0) if hour else 0),
                   "-", None)
+    longer = runs.get("Hour/DriverLongScript")
+    if driver and longer:
+        peak, base = longer.get("peak_rss_MiB", 0.0), driver.get("peak_rss_MiB", 0.0)
+        table.add("Driver's peak resident size, the hour's script with %s lines" % number(longer.get("script_lines", 0)),
+                  number(peak, "MiB"), "the same play, %s lines" % number(driver.get("script_lines", 0)),
+                  number(base, "MiB"), ratio_text(peak, base), "independent of the length (≤ 1.02)",
+                  bool(base) and peak <= 1.02 * base)
     return table
 
 
 def store(runs):
     table = Table()
     one, xml = runs.get("StoreWrite/SettingsStore"), runs.get("StoreWrite/XmlRewrite")
+    safe = runs.get("StoreWrite/XmlCrashSafe")
     if one:
-        table.add("Durable write of one value (%d keys)" % one.get("keys", 0), time_text(ns(one)),
-                  "whole XML file rewritten and synced", time_text(ns(xml)) if xml else "-",
+        table.add("Durable write of one value (%d keys), store on %s" % (one.get("keys", 0), one.get("label", "?")),
+                  time_text(ns(one)),
+                  "whole XML file rewritten in place and synced", time_text(ns(xml)) if xml else "-",
                   ratio_text(ns(one), ns(xml) if xml else 0), "-", None)
+        if safe:
+            table.add("The same", time_text(ns(one)),
+                      "XML crash-safe: temporary file synced, renamed, folder synced", time_text(ns(safe)),
+                      ratio_text(ns(one), ns(safe)), "-", None)
     base = runs.get("ClearBookkeeping/XmlRewrite")
+    safe_end = runs.get("ClearBookkeeping/XmlCrashSafe")
     for name, label in (("ClearBookkeeping/GameScene", "End of a clear: endGame(true, false) with the result layer"),
                         ("ClearBookkeeping/Steps", "End of a clear: its bookkeeping steps alone")):
         b = runs.get(name)
@@ -194,6 +239,13 @@ def store(runs):
         table.add("%s (%d keys written)" % (label, b.get("keys_written", 0)), time_text(ns(b)),
                   "same keys, one XML rewrite and sync per set", time_text(ns(base)) if base else "-",
                   ratio_text(ns(b), ns(base) if base else 0), "< 20 ms", ns(b) < 20e6)
+        if safe_end:
+            table.add("The same", time_text(ns(b)), "same keys, one crash-safe XML write per set",
+                      time_text(ns(safe_end)), ratio_text(ns(b), ns(safe_end)), "-", None)
+        syncs = b.get("syncs")
+        if syncs is not None:
+            table.add("Syncs per run end, %s" % label, "%.1f" % syncs, "XML, one per set",
+                      "%.1f" % safe_end.get("syncs", 0.0) if safe_end else "-", "-", "1", syncs <= 1.0)
     return table
 
 

@@ -23,12 +23,37 @@ engine::Director& director() {
 }  // namespace
 
 DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
-                               DesktopDisplay& display, std::vector<ScriptCommand> script)
+                               DesktopDisplay& display, std::unique_ptr<std::istream> script)
     : options_(options),
       app_(app),
       display_(display),
-      script_(std::move(script)),
+      scriptStream_(std::move(script)),
+      script_(scriptStream_ ? std::make_unique<ReplayScriptReader>(*scriptStream_) : nullptr),
+      keys_([this](engine::TouchPhase phase, int id,
+                   const engine::Vec2& point) { queueTouch(phase, id, point); },
+            display.getWindow()),
       activity_(options.keepRunningUnfocused) {
+    touches_.setSink([this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+        queueTouch(phase, id, point);
+    });
+    if (options_.autoplay) {
+        autopilot_ = std::make_unique<Autopilot>();
+        autopilot_->setAttractMode(true);
+        autopilot_->setTouchSink(
+            [this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+                queueTouch(phase, id, point);
+            });
+    }
+    if (!options_.recordFile.empty()) {
+        if (!options_.seed || !options_.startTime)
+            engine::log("runner: recording without --seed and --start-time; a replay may differ");
+        std::string header = "replay with: --headless --script FILE --window " +
+                             std::to_string(options_.windowWidth) + "x" +
+                             std::to_string(options_.windowHeight);
+        if (options_.seed) header += " --seed " + std::to_string(*options_.seed);
+        if (options_.startTime) header += " --start-time " + std::to_string(*options_.startTime);
+        recorder_ = std::make_unique<SessionRecorder>(options_.recordFile, header);
+    }
     if (options_.startTime) {
         const std::time_t start = static_cast<std::time_t>(*options_.startTime);
         engine::setWallClock(
@@ -44,12 +69,25 @@ DesktopSession::~DesktopSession() {
 }
 
 int DesktopSession::run() {
+    if (recorder_ && !recorder_->isOpen()) return 1;
     if (!launch()) return 1;
     if (display_.isWindowed())
         runWindowed();
     else
         runHeadless();
+    if (recorder_ && !recorder_->finish(ticks_)) failed_ = true;
     return failed_ ? 1 : 0;
+}
+
+void DesktopSession::queueTouch(engine::TouchPhase phase, int id, const engine::Vec2& point) {
+    director().queueTouch(phase, id, point);
+    if (recorder_) recorder_->touch(ticks_, phase, id, point);
+}
+
+void DesktopSession::playerTakesOver() {
+    if (!autopilot_ || autopilot_->hasHandedOver()) return;
+    autopilot_->handOver();
+    engine::log("runner: a player took over from the autopilot");
 }
 
 bool DesktopSession::launch() {
@@ -73,14 +111,27 @@ bool DesktopSession::reachedFrameLimit() const {
 
 bool DesktopSession::tick() {
     runFrameHook();
-    while (!quit_ && nextCommand_ < script_.size() && script_[nextCommand_].frame <= ticks_) {
-        if (!runCommand(script_[nextCommand_])) fail();
-        ++nextCommand_;
+    while (!quit_ && script_) {
+        const ScriptCommand* command = script_->peek();
+        if (!command || command->frame > ticks_) break;
+        if (!runCommand(*command)) fail();
+        script_->pop();
+    }
+    if (script_ && !script_->ok() && !failed_) {
+        // Checked before the run, so the file changed under it.
+        engine::log("runner: script \"%s\", %s", options_.scriptFile.c_str(),
+                    script_->getError().c_str());
+        fail();
     }
     if (quit_ || reachedFrameLimit()) return false;
     // Headless without a frame limit, the run ends once the script has run to its end.
     if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
-    if (director().isAnimating()) director().stepFrame();
+    keys_.beforeFrame();
+    if (autopilot_ && director().isAnimating()) autopilot_->beforeFrame();
+    if (director().isAnimating())
+        director().stepFrame();
+    else
+        engine::flushLog();  // no frame to flush the lines of a stopped loop
     ++ticks_;
     return true;
 }
@@ -137,9 +188,20 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             activity_.onWindowEvent(event.window.event);
             // A finger that was down when the window lost focus will never be seen to lift.
-            if (!activity_.isFocused()) touches_.cancelAll();
+            if (!activity_.isFocused()) {
+                touches_.cancelAll();
+                keys_.cancelAll();
+            }
             followWindowActivity();
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (keys_.handleEvent(event) && keys_.takePlayerPress()) playerTakesOver();
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            playerTakesOver();
+            [[fallthrough]];
         default:
             if (engine::View* view = director().getView())
                 touches_.handleEvent(event, *view, windowSize_);
@@ -156,11 +218,13 @@ void DesktopSession::followWindowActivity() {
 
 void DesktopSession::enterBackground() {
     touches_.cancelAll();
+    keys_.cancelAll();
     if (inBackground_) {
         engine::log("runner: the application is already in the background");
         return;
     }
     inBackground_ = true;
+    if (recorder_) recorder_->background(ticks_);
     app_.applicationDidEnterBackground();
 }
 
@@ -170,13 +234,14 @@ void DesktopSession::enterForeground() {
         return;
     }
     inBackground_ = false;
+    if (recorder_) recorder_->foreground(ticks_);
     app_.applicationWillEnterForeground();
 }
 
 bool DesktopSession::runCommand(const ScriptCommand& command) {
     switch (command.action) {
         case ScriptAction::Touch:
-            director().queueTouch(command.phase, command.touchId, command.point);
+            queueTouch(command.phase, command.touchId, command.point);
             return true;
         case ScriptAction::Background:
             enterBackground();
@@ -185,11 +250,13 @@ bool DesktopSession::runCommand(const ScriptCommand& command) {
             enterForeground();
             return true;
         case ScriptAction::Screenshot:
+            if (recorder_) recorder_->screenshot(ticks_, command.file);
             return takeScreenshot(command.file);
         case ScriptAction::Quit:
             quit_ = true;
             return true;
         case ScriptAction::Host:
+            if (recorder_) recorder_->host(ticks_, command.host);
             if (runHostCommand(command.host)) return true;
             engine::log("runner: script line %d: \"%s\" cannot run", command.line,
                         hostCommandName(command.host));

@@ -6,28 +6,37 @@
 // background). Windowed, ticks follow real time and every displayed frame is drawn; headless,
 // ticks run as fast as they can and the screen is drawn only for screenshots. The wall clock, when
 // fixed, moves 1/60 s per tick.
+//
+// With --autoplay the autopilot flies the runs, its touches queued before each frame after the
+// script's, until a player presses the mouse, a touch screen or a finger key. With --record
+// every touch queued and every background, host and screenshot command is written as a replay
+// script, ending with the tick the session stopped at.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <vector>
 
 #include "desktop/DesktopDisplay.h"
+#include "desktop/KeyboardInput.h"
 #include "desktop/ReplayScript.h"
 #include "desktop/RunnerOptions.h"
 #include "desktop/SdlRenderBackend.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/TouchInput.h"
 #include "desktop/WindowActivity.h"
 #include "engine/Application.h"
+#include "game/Autopilot.h"
 
 namespace desktop {
 
 class DesktopSession {
   public:
     DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
-                   std::vector<ScriptCommand> script);
+                   std::unique_ptr<std::istream> script);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -44,10 +53,13 @@ class DesktopSession {
     // Runs the commands due now and steps one frame; false when the run is over.
     bool tick();
     bool runCommand(const ScriptCommand& command);
-    bool scriptFinished() const { return nextCommand_ >= script_.size(); }
+    bool scriptFinished() { return !script_ || !script_->peek(); }
     bool reachedFrameLimit() const;
 
     void handleEvent(const SDL_Event& event);
+    // Every touch of the session goes through here, so a recording misses none.
+    void queueTouch(engine::TouchPhase phase, int id, const engine::Vec2& point);
+    void playerTakesOver();
     void followWindowActivity();
     void enterBackground();
     void enterForeground();
@@ -58,10 +70,14 @@ class DesktopSession {
     const RunnerOptions& options_;
     engine::Application& app_;
     DesktopDisplay& display_;
-    std::vector<ScriptCommand> script_;
-    size_t nextCommand_ = 0;
+    // The script, read as the run goes; null without one.
+    std::unique_ptr<std::istream> scriptStream_;
+    std::unique_ptr<ReplayScriptReader> script_;
     std::unique_ptr<SdlRenderBackend> backend_;
     TouchInput touches_;
+    KeyboardInput keys_;
+    std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<SessionRecorder> recorder_;
     WindowActivity activity_;
     // As of the last size event handled, so mouse events are read at the size they were made.
     engine::Size windowSize_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 #include <string_view>
 
 #include "desktop/NumberText.h"
+#include "desktop/QuotedPrefix.h"
 
 namespace desktop {
 namespace {
@@ -46,7 +48,7 @@ struct LineParser {
 
     bool coordinate(size_t index, float& out) {
         if (parseFinite(words[index], out)) return true;
-        error = "\"" + std::string(words[index]) + "\" is not a coordinate";
+        error = quotedPrefix(words[index]) + " is not a coordinate";
         return false;
     }
 
@@ -56,7 +58,7 @@ struct LineParser {
             out = static_cast<int>(id);
             return true;
         }
-        error = "\"" + std::string(words[index]) + "\" is not a finger id (0 or more)";
+        error = quotedPrefix(words[index]) + " is not a finger id (0 or more)";
         return false;
     }
 };
@@ -132,50 +134,94 @@ std::string parseCommand(const std::vector<std::string_view>& words, ScriptComma
         out.push_back(command);
         return "";
     }
-    return "unknown command \"" + std::string(name) + "\"";
+    return "unknown command " + quotedPrefix(name);
 }
 
 }  // namespace
 
 ScriptParseResult parseReplayScript(const std::string& text) {
     ScriptParseResult result;
-    std::string_view rest(text);
-    int lineNumber = 0;
-    uint64_t previousFrame = 0;
-    auto fail = [&](const std::string& message) {
+    std::istringstream in(text);
+    ReplayScriptReader reader(in);
+    while (const ScriptCommand* command = reader.peek()) {
+        result.commands.push_back(*command);
+        reader.pop();
+    }
+    if (!reader.ok()) {
         result.commands.clear();
-        result.errorLine = lineNumber;
-        result.error = "line " + std::to_string(lineNumber) + ": " + message;
-        return result;
-    };
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        ++lineNumber;
-        if (line.find('\0') != std::string_view::npos) return fail("contains a NUL byte");
+        result.errorLine = reader.getErrorLine();
+        result.error = reader.getError();
+    }
+    return result;
+}
+
+const ScriptCommand* ReplayScriptReader::peek() {
+    while (ok()) {
+        if (!pending_.empty() && (ended_ || pending_.front().frame <= previousFrame_))
+            return &pending_.front();
+        if (ended_) return nullptr;
+        if (!readLine()) ended_ = true;
+    }
+    return nullptr;
+}
+
+void ReplayScriptReader::pop() {
+    if (!pending_.empty()) pending_.pop_front();
+}
+
+void ReplayScriptReader::failAt(const std::string& message) {
+    pending_.clear();
+    errorLine_ = lineNumber_;
+    error_ = "line " + std::to_string(lineNumber_) + ": " + message;
+}
+
+bool ReplayScriptReader::readLine() {
+    while (std::getline(in_, line_)) {
+        ++lineNumber_;
+        const std::string_view line(line_);
+        if (line.find('\0') != std::string_view::npos) {
+            failAt("contains a NUL byte");
+            return false;
+        }
         std::vector<std::string_view> words = splitWords(stripComment(line));
         if (words.empty()) continue;
         std::string_view frameWord = words[0];
         ScriptCommand base;
-        base.line = lineNumber;
+        base.line = lineNumber_;
         if (frameWord.size() < 2 || frameWord[0] != '@' ||
-            !parseUnsigned(frameWord.substr(1), base.frame))
-            return fail("expected \"@FRAME COMMAND\", found \"" + std::string(frameWord) + "\"");
-        if (base.frame < previousFrame)
-            return fail("frame " + std::to_string(base.frame) +
-                        " comes before the previous line's frame " + std::to_string(previousFrame));
-        previousFrame = base.frame;
-        if (words.size() < 2) return fail("a frame without a command");
+            !parseUnsigned(frameWord.substr(1), base.frame)) {
+            failAt("expected \"@FRAME COMMAND\", found " + quotedPrefix(frameWord));
+            return false;
+        }
+        if (base.frame < previousFrame_) {
+            failAt("frame " + std::to_string(base.frame) +
+                   " comes before the previous line's frame " + std::to_string(previousFrame_));
+            return false;
+        }
+        previousFrame_ = base.frame;
+        if (words.size() < 2) {
+            failAt("a frame without a command");
+            return false;
+        }
         words.erase(words.begin());
-        std::string error = parseCommand(words, base, result.commands);
-        if (!error.empty()) return fail(error);
+        parsed_.clear();
+        std::string error = parseCommand(words, base, parsed_);
+        if (!error.empty()) {
+            failAt(error);
+            return false;
+        }
+        // Only a tap's release can land after later lines: each goes after every command of
+        // its frame read so far.
+        for (const ScriptCommand& command : parsed_) {
+            auto at = std::upper_bound(
+                pending_.begin(), pending_.end(), command.frame,
+                [](uint64_t frame, const ScriptCommand& queued) { return frame < queued.frame; });
+            pending_.insert(at, command);
+        }
+        return true;
     }
-    // Only a tap's release can land after later lines; a stable sort keeps the line order.
-    std::stable_sort(
-        result.commands.begin(), result.commands.end(),
-        [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
-    return result;
+    if (in_.bad()) failAt("cannot be read");
+    return false;
 }
 
 }  // namespace desktop

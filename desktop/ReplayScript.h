@@ -1,4 +1,5 @@
-// The replay script of the headless driver, as a pure function from text to commands.
+// The replay script of the headless driver: read as a stream, command by command, or parsed
+// whole from text.
 //
 // One command per line, "@FRAME COMMAND ARGS"; blank lines are skipped and "#" starts a comment
 // (at the start of a line or after a space). FRAME counts the frames stepped before the command
@@ -18,6 +19,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -52,5 +55,41 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseReplayScript(const std::string& text);
+
+// Reads a script from a stream a line at a time and hands out its commands in the order they
+// run (by frame, then by line). It holds only the commands read but not yet due, so its memory
+// does not grow with the script's length.
+class ReplayScriptReader {
+  public:
+    explicit ReplayScriptReader(std::istream& in) : in_(in) {}
+    ReplayScriptReader(const ReplayScriptReader&) = delete;
+    ReplayScriptReader& operator=(const ReplayScriptReader&) = delete;
+
+    // The next command, or null at the end of the script or at an error (see ok()).
+    const ScriptCommand* peek();
+    // Moves past the command peek() answered.
+    void pop();
+    // False once a malformed line (or a failed read) was met; nothing is handed out after it.
+    bool ok() const { return errorLine_ == 0; }
+    int getErrorLine() const { return errorLine_; }
+    const std::string& getError() const { return error_; }  // "line N: what is wrong"
+
+  private:
+    // Reads the next line and files its commands; false at the end or at an error.
+    bool readLine();
+    void failAt(const std::string& message);
+
+    std::istream& in_;
+    std::string line_;
+    int lineNumber_ = 0;
+    uint64_t previousFrame_ = 0;
+    bool ended_ = false;
+    // By frame, then in the order read. Every command of a later line comes at or after
+    // previousFrame_, so the front may go once its frame is not beyond it.
+    std::deque<ScriptCommand> pending_;
+    std::vector<ScriptCommand> parsed_;
+    int errorLine_ = 0;
+    std::string error_;
+};
 
 }  // namespace desktop

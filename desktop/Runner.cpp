@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "desktop/DesktopDisplay.h"
 #include "desktop/DesktopSession.h"
@@ -30,25 +29,27 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-bool readScript(const std::string& file, std::vector<desktop::ScriptCommand>& commands) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// The script opened for the run, after a first pass over it that checks every line, so a bad
+// script stops the runner before anything runs. Both passes read it as a stream.
+std::unique_ptr<std::istream> openScript(const std::string& file) {
+    auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*in) {
         engine::log("runner: cannot read the script \"%s\"", file.c_str());
-        return false;
+        return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    desktop::ReplayScriptReader check(*in);
+    while (check.peek()) check.pop();
+    if (!check.ok()) {
+        engine::log("runner: script \"%s\", %s", file.c_str(), check.getError().c_str());
+        return nullptr;
+    }
+    in->clear();
+    in->seekg(0);
+    if (!*in) {
         engine::log("runner: cannot read the script \"%s\"", file.c_str());
-        return false;
+        return nullptr;
     }
-    desktop::ScriptParseResult parsed = desktop::parseReplayScript(text.str());
-    if (!parsed.ok()) {
-        engine::log("runner: script \"%s\", %s", file.c_str(), parsed.error.c_str());
-        return false;
-    }
-    commands = std::move(parsed.commands);
-    return true;
+    return in;
 }
 
 bool isDirectory(const std::string& path) {
@@ -105,8 +106,11 @@ void installAudio(const desktop::RunnerOptions& options) {
 }
 
 int runWithOptions(const desktop::RunnerOptions& options, engine::Application& app) {
-    std::vector<desktop::ScriptCommand> script;
-    if (!options.scriptFile.empty() && !readScript(options.scriptFile, script)) return kExitFailure;
+    std::unique_ptr<std::istream> script;
+    if (!options.scriptFile.empty()) {
+        script = openScript(options.scriptFile);
+        if (!script) return kExitFailure;
+    }
 
     const std::string assetDir =
         options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
@@ -131,7 +135,11 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
         return kExitFailure;
     }
     installAudio(options);
-    engine::FileUtils::getInstance().setAssetRoot(assetDir);
+    // Full paths from here on: a sheet names its texture by a path the texture cache takes as
+    // full only when it starts at the root.
+    std::error_code absoluteError;
+    const std::filesystem::path assetRoot = std::filesystem::absolute(assetDir, absoluteError);
+    engine::FileUtils::getInstance().setAssetRoot(absoluteError ? assetDir : assetRoot.string());
     if (!options.dataDir.empty()) engine::SettingsStore::setDataDir(options.dataDir);
     if (options.seed) engine::seedRandom(*options.seed);
     engine::Director::getInstance().setPlatform(options.platform);
@@ -160,6 +168,7 @@ int runDesktop(int argc, char** argv, engine::Application& app) {
     desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
     if (!parsed.ok()) {
         engine::log("runner: %s", parsed.error.c_str());
+        engine::flushLog();
         std::fputs(desktop::runnerUsage(), stderr);
         return kExitUsage;
     }

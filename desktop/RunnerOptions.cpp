@@ -1,9 +1,11 @@
 #include "desktop/RunnerOptions.h"
 
+#include <cstdint>
 #include <set>
 #include <string_view>
 
 #include "desktop/NumberText.h"
+#include "desktop/QuotedPrefix.h"
 
 namespace desktop {
 namespace {
@@ -35,10 +37,53 @@ bool parsePlatform(std::string_view text, engine::Platform& out) {
     return true;
 }
 
+enum class SettingKind { Boolean, Count, Integer };
+
+// The settings the desktop Java host reads at start-up.
+const std::pair<std::string_view, SettingKind> kHostSettings[] = {
+    {"video.available", SettingKind::Boolean}, {"video.length", SettingKind::Count},
+    {"video.watched", SettingKind::Boolean},   {"ranking.available", SettingKind::Boolean},
+    {"ranking.rank", SettingKind::Integer},    {"adrect.available", SettingKind::Boolean},
+    {"host.record", SettingKind::Boolean},
+};
+constexpr char kHostSettingPrefix[] = "twinestep.";
+
+// NAME=VALUE for one of the host's settings; answers an error text or "".
+std::string applyHostSetting(const std::string& text, RunnerOptions& o) {
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const SettingKind* kind = nullptr;
+    for (const auto& [known, settingKind] : kHostSettings)
+        if (known == name) kind = &settingKind;
+    if (equals == std::string::npos || !kind)
+        return "option --host-setting: \"" + text +
+               "\" is not NAME=VALUE with NAME one of video.available, video.length, "
+               "video.watched, ranking.available, ranking.rank, adrect.available, host.record";
+    const std::string value = text.substr(equals + 1);
+    uint64_t count = 0;
+    int64_t number = 0;
+    const bool good =
+        *kind == SettingKind::Boolean ? value == "true" || value == "false"
+        : *kind == SettingKind::Count
+            ? parseUnsigned(value, count) && count <= INT32_MAX
+            : parseSigned(value, number) && number >= INT32_MIN && number <= INT32_MAX;
+    if (!good) {
+        const char* expected = *kind == SettingKind::Boolean ? "true or false"
+                               : *kind == SettingKind::Count ? "a count (0 or more)"
+                                                             : "an integer";
+        return "option --host-setting: " + name + " \"" + value + "\" is not " + expected;
+    }
+    const std::string property = kHostSettingPrefix + name;
+    for (const auto& setting : o.hostSettings)
+        if (setting.first == property) return "option --host-setting: " + name + " given twice";
+    o.hostSettings.emplace_back(property, value);
+    return "";
+}
+
 // Applies one option with a value; answers an error text or "".
 std::string applyValue(std::string_view name, const std::string& value, RunnerOptions& o) {
     auto bad = [&](const char* expected) {
-        return "option " + std::string(name) + ": \"" + value + "\" is not " + expected;
+        return "option " + std::string(name) + ": " + quotedPrefix(value) + " is not " + expected;
     };
     if (name == "--window") {
         if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
@@ -46,11 +91,12 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
     } else if (name == "--platform") {
         if (!parsePlatform(value, o.platform)) return bad("one of android, iphone, ipad, other");
     } else if (name == "--data-dir" || name == "--assets" || name == "--script" ||
-               name == "--screenshot-dir") {
+               name == "--screenshot-dir" || name == "--record") {
         if (value.empty()) return bad("a path");
         std::string& target = name == "--data-dir" ? o.dataDir
                               : name == "--assets" ? o.assetDir
                               : name == "--script" ? o.scriptFile
+                              : name == "--record" ? o.recordFile
                                                    : o.screenshotDir;
         target = value;
     } else if (name == "--seed") {
@@ -62,6 +108,8 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
         if (!parseSigned(value, time) || time < 0)
             return bad("seconds since the epoch (0 or more)");
         o.startTime = time;
+    } else if (name == "--host-setting") {
+        return applyHostSetting(value, o);
     } else if (name == "--frames") {
         uint64_t frames = 0;
         if (!parseUnsigned(value, frames)) return bad("a frame count (0 or more)");
@@ -71,14 +119,15 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
 }
 
 bool takesValue(std::string_view name) {
-    static const std::set<std::string_view> names = {"--window", "--platform", "--data-dir",
-                                                     "--assets", "--seed",     "--start-time",
-                                                     "--frames", "--script",   "--screenshot-dir"};
+    static const std::set<std::string_view> names = {
+        "--window", "--platform", "--data-dir",       "--assets",       "--seed",  "--start-time",
+        "--frames", "--script",   "--screenshot-dir", "--host-setting", "--record"};
     return names.count(name) > 0;
 }
 
 bool isFlag(std::string_view name) {
-    return name == "--headless" || name == "--keep-running-unfocused" || name == "--help";
+    return name == "--headless" || name == "--keep-running-unfocused" || name == "--no-java" ||
+           name == "--autoplay" || name == "--help";
 }
 
 }  // namespace
@@ -98,10 +147,10 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             inlineValue = true;
         }
         if (!takesValue(name) && !isFlag(name)) {
-            result.error = "unknown option \"" + argument + "\"";
+            result.error = "unknown option " + quotedPrefix(argument);
             return result;
         }
-        if (!seen.insert(name).second) {
+        if (name != "--host-setting" && !seen.insert(name).second) {
             result.error = "option " + name + " given twice";
             return result;
         }
@@ -112,6 +161,8 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             }
             if (name == "--headless") result.options.headless = true;
             if (name == "--keep-running-unfocused") result.options.keepRunningUnfocused = true;
+            if (name == "--no-java") result.options.noJava = true;
+            if (name == "--autoplay") result.options.autoplay = true;
             if (name == "--help") result.options.showHelp = true;
             continue;
         }
@@ -136,6 +187,8 @@ const char* runnerUsage() {
            "  --window WxH              window size in pixels (default 360x640)\n"
            "  --headless                no window and no audio device; frames as fast as possible\n"
            "  --keep-running-unfocused  keep playing when the window loses focus\n"
+           "  --no-java                 no Java host: calls to the Java side are logged and "
+           "dropped\n"
            "  --platform KIND           android (default), iphone, ipad or other\n"
            "  --data-dir DIR            folder of the saved settings (default: per-user folder)\n"
            "  --assets DIR              asset folder (default: the source tree's assets/)\n"
@@ -144,6 +197,12 @@ const char* runnerUsage() {
            "  --frames N                stop after N frames\n"
            "  --script FILE             replay script: lines \"@FRAME COMMAND ARGS\"\n"
            "  --screenshot-dir DIR      folder for screenshots with relative names\n"
+           "  --autoplay                the game plays itself until a real touch takes over\n"
+           "  --record FILE             write the session as a replay script\n"
+           "  --host-setting NAME=VALUE a start-up setting of the desktop Java host, once per\n"
+           "                            NAME: video.available, video.watched, ranking.available,\n"
+           "                            adrect.available, host.record (true or false),\n"
+           "                            video.length (pumps), ranking.rank (integer)\n"
            "  --help                    this text\n";
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 
@@ -15,6 +17,8 @@ struct RunnerOptions {
     int windowHeight = 640;
     bool headless = false;
     bool keepRunningUnfocused = false;
+    // The game executable starts no Java host: calls to the Java side are logged and dropped.
+    bool noJava = false;
     engine::Platform platform = engine::Platform::Android;
     std::string dataDir;   // "" keeps the per-user data folder
     std::string assetDir;  // "" takes the compiled-in asset folder
@@ -23,6 +27,13 @@ struct RunnerOptions {
     std::optional<uint64_t> frames;
     std::string scriptFile;
     std::string screenshotDir;
+    // Settings of the desktop Java host as system properties ("twinestep.NAME", value), in the
+    // order given; each NAME at most once.
+    std::vector<std::pair<std::string, std::string>> hostSettings;
+    // The autopilot flies every run until a real touch takes over.
+    bool autoplay = false;
+    // "" records nothing; otherwise the session is written there as a replay script.
+    std::string recordFile;
     bool showHelp = false;
 };
 
@@ -33,7 +44,8 @@ struct RunnerOptionsResult {
 };
 
 // Reads argv[1..argc-1]. Every option takes its value as the next argument or after "=".
-// Unknown options, missing or malformed values and repeated options are errors.
+// Unknown options, missing or malformed values and repeated options are errors, except that
+// --host-setting may come once for each of the host's settings.
 RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
 
 // The option summary printed by --help and after a command-line error.

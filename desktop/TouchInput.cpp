@@ -7,10 +7,6 @@
 namespace desktop {
 namespace {
 
-void queue(engine::TouchPhase phase, int id, const engine::Vec2& point) {
-    engine::Director::getInstance().queueTouch(phase, id, point);
-}
-
 engine::Vec2 mouseToDesign(int x, int y, const engine::View& view, const engine::Size& windowSize) {
     const engine::Size& frame = view.getFrameSize();
     float sx = windowSize.width > 0.f ? frame.width / windowSize.width : 1.f;
@@ -24,6 +20,13 @@ engine::Vec2 fingerToDesign(float x, float y, const engine::View& view) {
 }
 
 }  // namespace
+
+void TouchInput::queue(engine::TouchPhase phase, int id, const engine::Vec2& point) {
+    if (sink_)
+        sink_(phase, id, point);
+    else
+        engine::Director::getInstance().queueTouch(phase, id, point);
+}
 
 void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
                              const engine::Size& windowSize) {

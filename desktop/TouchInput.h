@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/Touch.h"
@@ -17,6 +18,9 @@ namespace desktop {
 class TouchInput {
   public:
     static constexpr int kMouseTouchId = 0;
+    // Where the touches go; the director's touch queue unless set.
+    using Sink = std::function<void(engine::TouchPhase, int, const engine::Vec2&)>;
+    void setSink(Sink sink) { sink_ = std::move(sink); }
 
     // Queues the touch an event stands for on the director. `windowSize` is the window's size in
     // the units of mouse coordinates; the view's frame size is the drawing size in pixels.
@@ -32,9 +36,11 @@ class TouchInput {
         int touchId;
         engine::Vec2 lastPoint;
     };
+    void queue(engine::TouchPhase phase, int id, const engine::Vec2& point);
     int freeFingerId() const;
     Finger* findFinger(SDL_FingerID sdlId);
 
+    Sink sink_;
     std::vector<Finger> fingers_;
     bool mouseDown_ = false;
     engine::Vec2 mouseLastPoint_;

@@ -1,24 +1,19 @@
 // The game on the desktop: the Java host (when a JDK is present, unless --no-java) and the
 // runner around the game's application object.
-#include <cstring>
-#include <vector>
-
 #include "GameApp.h"
 #include "desktop/JavaHostWiring.h"
 #include "desktop/Runner.h"
+#include "desktop/RunnerOptions.h"
 
 int main(int argc, char** argv) {
-    // --no-java is ours; every other option is the runner's.
-    std::vector<char*> args;
-    bool withJava = true;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--no-java") == 0) {
-            withJava = false;
-            continue;
-        }
-        args.push_back(argv[i]);
+    // The runner reports a bad command line itself; the host only starts for a good one, with the
+    // settings the command line gave it.
+    const desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
+    if (parsed.ok() && !parsed.options.noJava && !parsed.options.showHelp) {
+        desktop::JavaHostOptions host;
+        host.properties = parsed.options.hostSettings;
+        desktop::connectJavaHost(host);
     }
-    if (withJava) desktop::connectJavaHost();
     GameApp app;
-    return runDesktop(static_cast<int>(args.size()), args.data(), app);
+    return runDesktop(argc, argv, app);
 }

@@ -17,6 +17,7 @@ void ActionManager::removeAction(Action* action) {
     for (auto& e : entries_)
         if (!e.dead && e.action.get() == action) {
             e.dead = true;
+            hasDead_ = true;
             e.action->stop();
         }
     compact();
@@ -26,6 +27,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (auto& e : entries_)
         if (!e.dead && e.target == target) {
             e.dead = true;
+            hasDead_ = true;
             e.action->stop();
         }
     compact();
@@ -35,6 +37,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (auto& e : entries_)
         if (!e.dead && e.target == target && e.action->getTag() == tag) {
             e.dead = true;
+            hasDead_ = true;
             e.action->stop();
             break;
         }
@@ -68,6 +71,7 @@ void ActionManager::tick(float dt) {
         // this one.
         if (left >= 0.f && !entries_[i].dead) {
             entries_[i].dead = true;
+            hasDead_ = true;
             action->stop();
         }
     }
@@ -76,7 +80,9 @@ void ActionManager::tick(float dt) {
 }
 
 void ActionManager::compact() {
-    if (ticking_) return;
+    // Most frames end no action: the entries are then left as they are.
+    if (ticking_ || !hasDead_) return;
+    hasDead_ = false;
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
         entries_.end());

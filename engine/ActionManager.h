@@ -39,6 +39,8 @@ class ActionManager {
     std::vector<Entry> entries_;
     uint64_t currentFrame_ = 0;
     int ticking_ = 0;
+    // Some entry is marked dead and waits for compact.
+    bool hasDead_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,11 @@ Application::Application() : previous_(current) {
     current = this;
 }
 
+Application::Application(const AppIdentity& identity) : previous_(current) {
+    AppIdentity::install(identity);
+    current = this;
+}
+
 Application::~Application() {
     if (current == this) current = previous_;
 }

@@ -2,6 +2,8 @@
 // app goes to the background or comes back.
 #pragma once
 
+#include "engine/AppIdentity.h"
+
 namespace engine {
 
 struct SurfaceAttributes {
@@ -14,6 +16,8 @@ class Application {
     // The one instance (the last one constructed and still alive), or null.
     static Application* getInstance();
     Application();
+    // Installs the app's identity first, so the engine's services find it from the start.
+    explicit Application(const AppIdentity& identity);
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

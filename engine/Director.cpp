@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppIdentity.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -15,7 +16,7 @@ Director& Director::getInstance() {
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getVisibleSize() : Size(320.f, 480.f);
+    return view_ ? view_->getVisibleSize() : AppIdentity::current().designSize;
 }
 
 bool Director::isInTransition() const {
@@ -83,6 +84,12 @@ void Director::setNextScene() {
 }
 
 void Director::stepFrame() {
+    runFrame();
+    // The frame's log lines go out together, one write a frame.
+    flushLog();
+}
+
+void Director::runFrame() {
     if (!animating_) {
         queue_.clear();
         return;
@@ -191,7 +198,10 @@ void Director::drawFrame(RenderBackend& backend) {
     context.setBackend(backend);
     backend.beginFrame(Color4B(0, 0, 0, 255));
     if (runningScene_) {
-        float scale = view_ ? view_->getScale() : static_cast<float>(backend.getWidth()) / 320.f;
+        const float designWidth = AppIdentity::current().designSize.width;
+        float scale = view_               ? view_->getScale()
+                      : designWidth > 0.f ? static_cast<float>(backend.getWidth()) / designWidth
+                                          : 1.f;
         Affine root;
         root.a = scale;
         root.d = -scale;

@@ -62,7 +62,7 @@ class Director {
     bool isAnimating() const { return animating_; }
 
     // ---- Frames ----
-    // One frame; nothing happens while the frame loop is stopped.
+    // One frame; nothing happens while the frame loop is stopped. Ends by flushing the log.
     void stepFrame();
     // Draws the running scene into the backend.
     void drawFrame(RenderBackend& backend);
@@ -90,6 +90,7 @@ class Director {
 
   private:
     Director() = default;
+    void runFrame();
     void deliverTouches();
     // A touch object for a finger going down: a spare one when there is one, else a new one.
     RefPtr<Touch> newTouch(int id, const Vec2& location);

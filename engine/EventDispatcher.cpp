@@ -10,18 +10,23 @@
 namespace engine {
 namespace {
 
-// The draw number of each node in `numbers` (sorted by address, numbers -1), in the order visit
-// draws them; other nodes are only counted.
-void numberInDrawOrder(const Node* node, std::vector<std::pair<const Node*, int>>& numbers,
-                       int& next) {
+// The children of a node are kept sorted by z-order (equal ones in the order they came).
+size_t firstNotBehind(const Node* node) {
     const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i].get(), numbers, next);
-    auto it = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(node, -1));
-    if (it != numbers.end() && it->first == node) it->second = next;
-    ++next;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), numbers, next);
+    return static_cast<size_t>(std::lower_bound(children.begin(), children.end(), 0,
+                                                [](const RefPtr<Node>& child, int z) {
+                                                    return child->getLocalZOrder() < z;
+                                                }) -
+                               children.begin());
+}
+
+size_t indexInParent(const Node* parent, const Node* child) {
+    const auto& children = parent->getChildren();
+    auto it =
+        std::lower_bound(children.begin(), children.end(), child->getLocalZOrder(),
+                         [](const RefPtr<Node>& c, int z) { return c->getLocalZOrder() < z; });
+    while (it != children.end() && it->get() != child) ++it;
+    return static_cast<size_t>(it - children.begin());
 }
 
 }  // namespace
@@ -57,36 +62,51 @@ void EventDispatcher::removeListenersForNode(Node* node) {
     }
 }
 
+bool EventDispatcher::appendDrawKey(const Node* node, const Scene* scene) {
+    // visit draws a node's children behind it (z < 0), then the node, then the others. Going
+    // down from the scene, a step to child i is 2i and the node itself sits at 2f - 1, f being
+    // its first child not behind it, so keys compared word by word give the draw order.
+    const size_t begin = drawKeys_.size();
+    drawKeys_.push_back(2 * static_cast<int>(firstNotBehind(node)) - 1);
+    const Node* child = node;
+    for (const Node* parent = node->getParent(); parent; parent = parent->getParent()) {
+        drawKeys_.push_back(2 * static_cast<int>(indexInParent(parent, child)));
+        child = parent;
+    }
+    if (child != scene) {
+        drawKeys_.resize(begin);
+        return false;
+    }
+    std::reverse(drawKeys_.begin() + static_cast<std::ptrdiff_t>(begin), drawKeys_.end());
+    return true;
+}
+
 void EventDispatcher::collectOrdered(std::vector<RefPtr<TouchListener>>& out) {
     out.clear();
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return;
-    // Only the listeners' nodes are numbered, so a touch costs one walk of the graph and no
-    // allocation once the buffers have grown.
-    drawNumbers_.clear();
+    // Each listener's node is placed by its path from the scene: a touch costs a few steps per
+    // listener, not a walk of the whole graph, and no allocation once the buffers have grown.
+    drawKeys_.clear();
+    keyed_.clear();
     for (const auto& l : listeners_) {
-        if (l->node_ && l->node_->isRunning()) drawNumbers_.emplace_back(l->node_, -1);
-    }
-    std::sort(drawNumbers_.begin(), drawNumbers_.end());
-    drawNumbers_.erase(std::unique(drawNumbers_.begin(), drawNumbers_.end()), drawNumbers_.end());
-    int next = 0;
-    numberInDrawOrder(scene, drawNumbers_, next);
-    auto numberOf = [this](const Node* node) {
-        auto it =
-            std::lower_bound(drawNumbers_.begin(), drawNumbers_.end(), std::make_pair(node, -1));
-        return it != drawNumbers_.end() && it->first == node ? it->second : -1;
-    };
-    for (const auto& l : listeners_) {
-        if (l->node_ && l->node_->isRunning() && numberOf(l->node_) >= 0) out.push_back(l);
+        if (!l->node_ || !l->node_->isRunning()) continue;
+        const size_t begin = drawKeys_.size();
+        if (appendDrawKey(l->node_, scene))
+            keyed_.push_back(Keyed{l.get(), begin, drawKeys_.size()});
     }
     // Top-most first; on one node, the listener added first is asked first. Arrival numbers are
     // unique, so the order is total and a plain sort (which needs no buffer) is stable enough.
-    std::sort(out.begin(), out.end(),
-              [&](const RefPtr<TouchListener>& a, const RefPtr<TouchListener>& b) {
-                  int oa = numberOf(a->node_), ob = numberOf(b->node_);
-                  if (oa != ob) return oa > ob;
-                  return a->orderOfArrival_ < b->orderOfArrival_;
-              });
+    const int* keys = drawKeys_.data();
+    std::sort(keyed_.begin(), keyed_.end(), [keys](const Keyed& a, const Keyed& b) {
+        const bool aBelow = std::lexicographical_compare(keys + a.begin, keys + a.end,
+                                                         keys + b.begin, keys + b.end);
+        const bool bBelow = std::lexicographical_compare(keys + b.begin, keys + b.end,
+                                                         keys + a.begin, keys + a.end);
+        if (aBelow != bBelow) return bBelow;
+        return a.listener->orderOfArrival_ < b.listener->orderOfArrival_;
+    });
+    for (const Keyed& k : keyed_) out.emplace_back(k.listener);
 }
 
 EventDispatcher::Scratch& EventDispatcher::scratchForDepth(size_t depth) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Node;
+class Scene;
 
 class EventDispatcher {
   public:
@@ -35,14 +36,23 @@ class EventDispatcher {
     };
 
     void collectOrdered(std::vector<RefPtr<TouchListener>>& out);
+    // Appends the draw-order key of `node` to drawKeys_; false (nothing appended) when the node
+    // is not in `scene`.
+    bool appendDrawKey(const Node* node, const Scene* scene);
     Scratch& scratchForDepth(size_t depth);
     void dispatchWith(Scratch& scratch, TouchPhase phase, const std::vector<Touch*>& touches);
     void forgetTouch(const Touch* touch);
 
     std::vector<RefPtr<TouchListener>> listeners_;
     uint32_t nextArrival_ = 0;
-    // The running listeners' nodes by address, with their draw numbers.
-    std::vector<std::pair<const Node*, int>> drawNumbers_;
+    // The running listeners with their draw-order keys, words [begin, end) of drawKeys_.
+    struct Keyed {
+        TouchListener* listener;
+        size_t begin;
+        size_t end;
+    };
+    std::vector<int> drawKeys_;
+    std::vector<Keyed> keyed_;
     std::vector<std::unique_ptr<Scratch>> scratch_;
     size_t depth_ = 0;
 };

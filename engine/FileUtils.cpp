@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -44,6 +46,20 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// The path with every link and "." or ".." resolved, or "" when it does not exist.
+std::string resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.empty() ? "." : path.c_str(), buffer) ? std::string(buffer) : "";
+}
+
+// At most this much of a name from a data file goes into a log line.
+constexpr size_t kQuotedNameBytes = 80;
+
+std::string quoted(const std::string& name) {
+    if (name.size() <= kQuotedNameBytes) return name;
+    return name.substr(0, kQuotedNameBytes) + "...";
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -52,7 +68,23 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
-    root_ = withoutTrailingSlashes(root);
+    const std::string real = resolved(root);
+    // A folder that is not there yet is still made absolute, so lookups stay put if the working
+    // folder changes.
+    root_ = real.empty() ? withoutTrailingSlashes(root) : real;
+    if (real.empty() && !root_.empty() && root_[0] != '/') {
+        const std::string here = resolved(".");
+        if (!here.empty()) root_ = join(here, root_);
+    }
+}
+
+bool FileUtils::isInsideAssetRoot(const std::string& path) const {
+    const std::string real = resolved(path);
+    const std::string root = resolved(root_);
+    if (real.empty() || root.empty()) return false;
+    if (root == "/") return true;
+    return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                            real[root.size()] == '/');
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -64,7 +96,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
             continue;
         }
         if (const char* reason = reasonToRefuse(folder)) {
-            log("FileUtils: search path \"%s\" refused: %s", path.c_str(), reason);
+            log("FileUtils: search path \"%s\" refused: %s", quoted(path).c_str(), reason);
             continue;
         }
         searchPaths_.push_back(folder);
@@ -73,15 +105,21 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (const char* reason = reasonToRefuse(name)) {
-        log("FileUtils: file name \"%s\" refused: %s", name.c_str(), reason);
+        log("FileUtils: file name \"%s\" refused: %s", quoted(name).c_str(), reason);
         return "";
     }
+    auto inside = [&](const std::string& candidate) {
+        if (isInsideAssetRoot(candidate)) return true;
+        log("FileUtils: %s leads out of the asset folder %s; refused", candidate.c_str(),
+            root_.c_str());
+        return false;
+    };
     for (const std::string& folder : searchPaths_) {
         std::string candidate = join(join(root_, folder), name);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return inside(candidate) ? candidate : "";
     }
     std::string candidate = join(root_, name);
-    return isRegularFile(candidate) ? candidate : "";
+    return isRegularFile(candidate) && inside(candidate) ? candidate : "";
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
@@ -151,7 +189,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
 
 std::string FileUtils::joinInside(const std::string& directory, const std::string& name) {
     if (const char* reason = reasonToRefuse(name)) {
-        log("FileUtils: file name \"%s\" refused: %s", name.c_str(), reason);
+        log("FileUtils: file name \"%s\" refused: %s", quoted(name).c_str(), reason);
         return "";
     }
     return join(directory, name);

@@ -13,6 +13,8 @@ class FileUtils {
   public:
     static FileUtils& getInstance();
 
+    // Taken as an absolute path with its links resolved, once, so later lookups do not depend on
+    // the working folder and can tell whether a file lies inside it.
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return root_; }
     // Replaces the earlier list. Folders are relative to the root ("" or "." is the root itself);
@@ -21,8 +23,11 @@ class FileUtils {
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // Full path of an existing regular file, or "" when none is found. Names that could leave the
-    // asset root (an absolute path, a ".." component, a NUL byte) are refused with a log line.
+    // asset root (an absolute path, a ".." component, a NUL byte) are refused with a log line, and
+    // so is a file that a link leads out of the root.
     std::string fullPathForFilename(const std::string& name) const;
+    // Whether `path`, with every link resolved, is an existing file or folder inside the root.
+    bool isInsideAssetRoot(const std::string& path) const;
     bool isFileExist(const std::string& name) const;
     // Reads a whole asset; false (and a log line) when missing or unreadable.
     bool readFile(const std::string& name, std::string& out) const;

@@ -1,5 +1,9 @@
 // Debug log: printf-style lines, one per call, to standard error. Tests capture lines with
 // LogCapture. The Android log stand-in writes with a tag and a priority.
+//
+// Lines are gathered in a buffer and written together by flushLog (one system call for many
+// lines): the director flushes at the end of every frame, and the buffer is flushed when it
+// fills, when the process exits and when it aborts or faults, so no line is lost or reordered.
 #pragma once
 
 #include <string>
@@ -19,6 +23,10 @@ enum AndroidLogPriority {
 };
 void androidLog(int priority, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// Writes the lines gathered so far to standard error. Call before writing to standard error
+// by other means, so the lines keep their order.
+void flushLog();
 
 // While alive, every log line (debug and Android, the latter as "D/TAG: text") is also kept here.
 // Captures nest; the innermost sees every line. Standard error still gets every line unless

@@ -43,7 +43,7 @@ void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec
         indices_.push_back(i + 1);
     }
     backend_->drawTriangles(texture, vertices_.data(), count, indices_.data(),
-                           static_cast<int>(indices_.size()));
+                            static_cast<int>(indices_.size()));
     ++quadsDrawn;
 }
 

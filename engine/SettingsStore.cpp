@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
+#include "engine/AppIdentity.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -26,9 +29,13 @@ std::function<void()>& durableWriteListener() {
     return listener;
 }
 
-constexpr int kBusyTimeoutMs = 2000;
+// A set waits no longer than this for a busy file; the first open at launch waits a little longer
+// for a lock that is about to go.
+constexpr int kBusyTimeoutMs = 4;
+constexpr int kOpenBusyTimeoutMs = 150;
 constexpr int kMaxCorruptNames = 1000;
-constexpr char kFolderName[] = "twinestep";
+constexpr size_t kHeaderSize = 16;
+constexpr char kNotADatabase[] = "not an SQLite database";
 
 std::string dataDirOverride;
 bool instanceOpenAttempted = false;
@@ -77,16 +84,78 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
-// A non-empty file that does not start as every SQLite database does. Told before SQLite opens
-// it, so that SQLite does not touch a write-ahead log lying beside it.
-bool lacksDatabaseHeader(const std::string& path) {
-    static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char start[sizeof kHeader] = {};
-    size_t n = std::fread(start, 1, sizeof start, file);
-    std::fclose(file);
-    return n > 0 && (n < sizeof start || std::memcmp(start, kHeader, sizeof kHeader) != 0);
+enum class FileKind { Missing, Regular, Other, Unknown };
+
+struct FileLook {
+    FileKind kind = FileKind::Unknown;
+    long long size = 0;
+    bool databaseHeader = false;  // starts as every SQLite database does
+    int error = 0;
+};
+
+// Opens without blocking (a FIFO would block a plain open for ever) and looks at what is there.
+FileLook lookAt(const std::string& path) {
+    FileLook look;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        look.error = errno;
+        look.kind = errno == ENOENT ? FileKind::Missing : FileKind::Unknown;
+        return look;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        look.error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        look.kind = FileKind::Other;
+    } else {
+        look.kind = FileKind::Regular;
+        look.size = static_cast<long long>(info.st_size);
+        static const char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+        char start[kHeaderSize] = {};
+        const ssize_t n = ::pread(fd, start, sizeof start, 0);
+        look.databaseHeader =
+            n == static_cast<ssize_t>(kHeaderSize) && std::memcmp(start, kHeader, kHeaderSize) == 0;
+    }
+    ::close(fd);
+    return look;
+}
+
+const char* describeKind(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return "not a regular file";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Copies a regular file; false when it is not one or the copy could not be made whole.
+bool copyRegularFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat info;
+    bool ok = ::fstat(in, &info) == 0 && S_ISREG(info.st_mode);
+    const int out = ok ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    ok = ok && out >= 0;
+    char buffer[1 << 15];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+    }
+    if (out >= 0) ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
 }
 
 // SQLite's URI form of a file path: every byte outside the unreserved set is percent-encoded, so
@@ -109,11 +178,6 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
-long long fileSize(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-}
-
 // Runs "PRAGMA quick_check"; `verdict` gets its first line ("ok" for a sound file). False when the
 // check could not run.
 bool quickCheck(sqlite3* db, std::string& verdict) {
@@ -133,6 +197,22 @@ bool quickCheck(sqlite3* db, std::string& verdict) {
 bool isCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLITE_ERROR on reading the table: a "settings" table of another shape, not one of our stores.
+bool isForeignShape(int code) {
+    return (code & 0xff) == SQLITE_ERROR;
+}
+
+bool asWholeNumber(const std::string& text, int64_t& out) {
+    out = 0;
+    return parseWholeNumber(text, out);
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 std::string formatInt(int64_t v) {
@@ -163,8 +243,11 @@ SettingsStore& SettingsStore::getInstance() {
         instanceOpenAttempted = true;
         std::string dir = getDataDir();
         if (dir.empty()) {
-            log("SettingsStore: no data folder (no $TWINESTEP_DATA_DIR, $XDG_DATA_HOME or home); "
-                "settings are kept in memory only");
+            const std::string& variable = AppIdentity::current().dataDirVariable;
+            const std::string named = variable.empty() ? "" : "$" + variable + ", ";
+            log("SettingsStore: no data folder (no %s$XDG_DATA_HOME or home); "
+                "settings are kept in memory only",
+                named.c_str());
         } else {
             store.open(dir + "/" + kFileName);
         }
@@ -182,17 +265,22 @@ void SettingsStore::setDataDir(const std::string& dir) {
 
 std::string SettingsStore::getDataDir() {
     if (!dataDirOverride.empty()) return dataDirOverride;
-    std::string fromEnvironment = environment("TWINESTEP_DATA_DIR");
-    if (!fromEnvironment.empty()) return fromEnvironment;
+    const AppIdentity& app = AppIdentity::current();
+    if (!app.dataDirVariable.empty()) {
+        std::string fromEnvironment = environment(app.dataDirVariable.c_str());
+        if (!fromEnvironment.empty()) return fromEnvironment;
+    }
+    // Without the app's name there is no folder of its own to take.
+    if (app.name.empty()) return "";
     std::string xdg = environment("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + kFolderName;
+    if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + app.name;
     std::string home = environment("HOME");
     if (home.empty()) {
         if (const passwd* entry = ::getpwuid(::getuid()))
             if (entry->pw_dir) home = entry->pw_dir;
     }
     if (home.empty()) return "";
-    return home + "/.local/share/" + kFolderName;
+    return home + "/.local/share/" + app.name;
 }
 
 SettingsStore::~SettingsStore() {
@@ -202,8 +290,12 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::open(const std::string& path) {
     close();
     path_ = path;
-    if (connect()) return true;
-    readWithoutWriting();
+    if (connect(kOpenBusyTimeoutMs)) return true;
+    if (toldNotRegular_) return false;
+    if (!readSnapshot())
+        log("SettingsStore: %s cannot be read; settings start from their defaults and changes "
+            "wait in memory until it can be read",
+            path_.c_str());
     return false;
 }
 
@@ -214,21 +306,74 @@ void SettingsStore::close() {
     disconnect();
     values_.clear();
     pending_.clear();
+    lastRead_.clear();
     path_.clear();
+    batchDepth_ = 0;
+    toldNotRegular_ = false;
+    toldOtherWriter_ = false;
 }
 
-void SettingsStore::disconnect() {
+void SettingsStore::closeDatabase() {
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
 
-bool SettingsStore::connect() {
-    std::string corruption;
-    if (connectOnce(corruption)) return true;
-    if (corruption.empty()) return false;
+void SettingsStore::disconnect() {
+    closeDatabase();
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
 
+// A lock that dies with the process, so a killed game never leaves its store locked.
+bool SettingsStore::takeWriteLock() {
+    if (lockFd_ >= 0) return true;
+    const std::string lockPath = path_ + ".lock";
+    const int fd = ::open(lockPath.c_str(),
+                          O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lockProblem_ = "its lock file " + lockPath +
+                       " cannot be made: " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockProblem_ = "another game is using it";
+        ::close(fd);
+        if (!toldOtherWriter_) {
+            toldOtherWriter_ = true;
+            log("SettingsStore: another game is using %s; this one's changes are kept in memory "
+                "and saved once that game ends",
+                path_.c_str());
+        }
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+// The write lock is held only while connected: a store that cannot use its file lets another
+// game write it.
+bool SettingsStore::connect(int busyTimeoutMs) {
+    auto fail = [this] {
+        disconnect();
+        return false;
+    };
+    std::string corruption;
+    if (connectOnce(busyTimeoutMs, corruption)) return true;
+    if (corruption.empty()) return fail();
+
+    // Every row that can still be read goes over into the fresh store. A file that is no database
+    // at all is not opened: SQLite would take a write-ahead log beside it for its own.
+    Values salvaged = corruption == kNotADatabase ? Values() : salvageRows();
+    if (!isWriter()) {
+        log("SettingsStore: %s is corrupt (%s), but another game is using it; left as it is",
+            path_.c_str(), corruption.c_str());
+        takeFileValues(std::move(salvaged));
+        return fail();
+    }
     std::string aside;
     for (int n = 1; n <= kMaxCorruptNames && aside.empty(); ++n) {
         std::string candidate = path_ + ".corrupt-" + std::to_string(n);
@@ -239,30 +384,54 @@ bool SettingsStore::connect() {
             "kept in memory only",
             path_.c_str(), corruption.c_str(),
             aside.empty() ? "no free name" : std::strerror(errno));
-        return false;
+        takeFileValues(std::move(salvaged));
+        return fail();
     }
     // The old log must not be replayed into the fresh database.
     std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
     std::remove((path_ + "-shm").c_str());
     log("SettingsStore: %s is corrupt (%s); moved aside to %s, starting a fresh store",
         path_.c_str(), corruption.c_str(), aside.c_str());
+    if (!salvaged.empty())
+        log("SettingsStore: took %zu readable values over from the damaged store", salvaged.size());
+    takeFileValues(salvaged);
+    // The fresh file holds none of them yet.
+    for (const auto& row : salvaged) pending_.insert(row.first);
+    for (const std::string& key : pending_) lastRead_.erase(key);
     corruption.clear();
-    if (connectOnce(corruption)) return true;
-    log("SettingsStore: a fresh store at %s could not be made either", path_.c_str());
-    return false;
+    if (!connectOnce(busyTimeoutMs, corruption)) {
+        log("SettingsStore: a fresh store at %s could not be made either", path_.c_str());
+        return fail();
+    }
+    if (!pending_.empty()) writePending("the values taken over");
+    return true;
 }
 
 // Opens path_ and loads it. On failure `corruption` says why when the file itself is at fault.
-bool SettingsStore::connectOnce(std::string& corruption) {
+bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
     const std::string directory = FileUtils::directoryOf(path_);
     if (!makeDirectories(directory)) {
         log("SettingsStore: cannot make the folder %s: %s; settings are kept in memory only",
             directory.c_str(), std::strerror(errno));
         return false;
     }
-    const bool existed = pathExists(path_);
-    if (existed && lacksDatabaseHeader(path_)) {
-        corruption = "not an SQLite database";
+    const FileLook file = lookAt(path_);
+    for (const std::string& part : {path_, path_ + "-wal", path_ + "-shm"}) {
+        const FileLook look = part == path_ ? file : lookAt(part);
+        if (look.kind != FileKind::Other) continue;
+        if (!toldNotRegular_) {
+            toldNotRegular_ = true;
+            log("SettingsStore: %s is %s, not a regular file; refused, settings are kept in "
+                "memory only",
+                part.c_str(), describeKind(part));
+        }
+        return false;
+    }
+    // Taken before the file is read, so that no other game writes between the read and ours.
+    takeWriteLock();
+    const bool existed = file.kind != FileKind::Missing;
+    if (file.kind == FileKind::Regular && file.size > 0 && !file.databaseHeader) {
+        corruption = kNotADatabase;
         return false;
     }
     int rc =
@@ -270,10 +439,10 @@ bool SettingsStore::connectOnce(std::string& corruption) {
     if (rc != SQLITE_OK) {
         log("SettingsStore: cannot open %s: %s; settings are kept in memory only", path_.c_str(),
             db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        disconnect();
+        closeDatabase();
         return false;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
 
     // Any failure before the values are loaded is either the file's fault or the disk's.
     auto failed = [&](const char* step) {
@@ -285,7 +454,7 @@ bool SettingsStore::connectOnce(std::string& corruption) {
             log("SettingsStore: cannot use %s (%s); settings are kept in memory only",
                 path_.c_str(), message.c_str());
         }
-        disconnect();
+        closeDatabase();
         return false;
     };
 
@@ -307,7 +476,7 @@ bool SettingsStore::connectOnce(std::string& corruption) {
     if (!quickCheck(db_, verdict)) return failed("check");
     if (verdict != "ok") {
         corruption = "check: " + verdict;
-        disconnect();
+        closeDatabase();
         return false;
     }
 
@@ -316,74 +485,150 @@ bool SettingsStore::connectOnce(std::string& corruption) {
         return failed("create table");
     if (!loadValues(db_, corruption)) {
         if (corruption.empty()) return failed("read");
-        disconnect();
+        closeDatabase();
         return false;
     }
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
                            &upsert_, nullptr) != SQLITE_OK)
         return failed("prepare");
     if (!existed) syncDirectory(directory);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return true;
 }
 
-// Brings the rows of the file into memory. The file is the truth for every key but those whose
-// newer value waits in memory for the disk.
+namespace {
+
+// One row of "SELECT key, value"; false for a row without a key or value.
+template <class StoredValue, class Kind>
+bool readRow(sqlite3_stmt* statement, std::string& key, StoredValue& value) {
+    const unsigned char* keyText = sqlite3_column_text(statement, 0);
+    if (!keyText) return false;
+    key.assign(reinterpret_cast<const char*>(keyText),
+               static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    switch (sqlite3_column_type(statement, 1)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+            value.kind = Kind::Int;
+            value.text = formatInt(sqlite3_column_int64(statement, 1));
+            return true;
+        case SQLITE_FLOAT:
+            value.kind = Kind::Float;
+            value.text = formatDouble(sqlite3_column_double(statement, 1));
+            return true;
+        default: {
+            const unsigned char* text = sqlite3_column_text(statement, 1);
+            value.kind = Kind::Text;
+            value.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+// Brings the rows of the file into memory, merged with the changes that wait for the disk.
 bool SettingsStore::loadValues(sqlite3* db, std::string& corruption) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &statement, nullptr) !=
         SQLITE_OK) {
-        // A "settings" table of another shape: not one of our stores.
-        corruption = std::string("read: ") + sqlite3_errmsg(db);
+        const int code = sqlite3_extended_errcode(db);
+        if (isCorruption(code) || isForeignShape(code))
+            corruption = std::string("read: ") + sqlite3_errmsg(db);
         return false;
     }
+    Values rows;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const unsigned char* keyText = sqlite3_column_text(statement, 0);
-        if (!keyText) continue;
-        std::string key(reinterpret_cast<const char*>(keyText),
-                        static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        std::string key;
         StoredValue value;
-        switch (sqlite3_column_type(statement, 1)) {
-            case SQLITE_NULL:
-                continue;
-            case SQLITE_INTEGER:
-                value.kind = Kind::Int;
-                value.text = formatInt(sqlite3_column_int64(statement, 1));
-                break;
-            case SQLITE_FLOAT:
-                value.kind = Kind::Float;
-                value.text = formatDouble(sqlite3_column_double(statement, 1));
-                break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(statement, 1);
-                value.kind = Kind::Text;
-                value.text.assign(text ? reinterpret_cast<const char*>(text) : "",
-                                  static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
-                break;
-            }
-        }
-        if (pending_.count(key) == 0) values_[key] = std::move(value);
+        if (readRow<StoredValue, Kind>(statement, key, value)) rows[key] = std::move(value);
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok && isCorruption(sqlite3_extended_errcode(db)))
         corruption = std::string("read: ") + sqlite3_errmsg(db);
     sqlite3_finalize(statement);
+    if (ok) takeFileValues(std::move(rows));
     return ok;
 }
 
-// Opening for writing needs room on the disk (the write-ahead log and its index are made anew
-// after a clean close), so a full disk refuses it although the saved values are intact. Read them
-// without touching anything, so that the game goes on from them instead of from the defaults
-// (and does not later save counts restarted from zero over them). Only a file whose log holds
-// nothing is read this way: without the log's frames the file alone would be out of date.
-void SettingsStore::readWithoutWriting() {
-    if (fileSize(path_) <= 0) return;
-    if (fileSize(path_ + "-wal") > 0) {
-        log("SettingsStore: %s cannot be read either: its write-ahead log is not empty and cannot "
-            "be opened",
-            path_.c_str());
+SettingsStore::MergeRule SettingsStore::ruleOf(const std::string& key) const {
+    return rules_ ? rules_(key) : MergeRule::Latest;
+}
+
+void SettingsStore::takeFileValue(const std::string& key, StoredValue fileValue) {
+    if (pending_.count(key) == 0) {
+        values_[key] = std::move(fileValue);
         return;
     }
+    StoredValue& mine = values_[key];
+    int64_t changed = 0, stored = 0;
+    if (asWholeNumber(mine.text, changed) && asWholeNumber(fileValue.text, stored)) {
+        switch (ruleOf(key)) {
+            case MergeRule::Latest:
+                break;
+            case MergeRule::Highest:
+                mine.text = formatInt(std::max(changed, stored));
+                break;
+            case MergeRule::Advance: {
+                int64_t startedAt = 0;
+                auto before = lastRead_.find(key);
+                if (before != lastRead_.end()) asWholeNumber(before->second.text, startedAt);
+                mine.text = formatInt(saturatingAdd(stored, changed - startedAt));
+                break;
+            }
+        }
+    }
+    lastRead_[key] = std::move(fileValue);
+}
+
+void SettingsStore::takeFileValues(Values fileValues) {
+    for (const std::string& key : pending_) {
+        if (fileValues.count(key) || ruleOf(key) != MergeRule::Advance) continue;
+        // The count is not in the file: what this run added counts from 0.
+        auto before = lastRead_.find(key);
+        int64_t changed = 0, startedAt = 0;
+        if (before != lastRead_.end() && asWholeNumber(values_[key].text, changed) &&
+            asWholeNumber(before->second.text, startedAt))
+            values_[key].text = formatInt(changed - startedAt);
+        lastRead_.erase(key);
+    }
+    for (auto& row : fileValues) takeFileValue(row.first, std::move(row.second));
+}
+
+// A damaged table often still gives most of its rows: read from the front until the damage stops
+// the scan, and from the back up to it.
+SettingsStore::Values SettingsStore::salvageRows() const {
+    Values rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        for (const char* query : {"SELECT key, value FROM settings ORDER BY rowid",
+                                  "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK) continue;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                std::string key;
+                StoredValue value;
+                if (readRow<StoredValue, Kind>(statement, key, value))
+                    rows.emplace(std::move(key), std::move(value));
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// When the file cannot be opened for writing, its values are still read without touching it, so
+// the game goes on from them (and a later merge advances counts from them).
+bool SettingsStore::readSnapshot() {
+    const FileLook file = lookAt(path_);
+    if (file.kind != FileKind::Regular || file.size <= 0 || !file.databaseHeader) return false;
+    const FileLook writeAheadLog = lookAt(path_ + "-wal");
+    if (writeAheadLog.kind == FileKind::Regular && writeAheadLog.size > 0) return readPrivateCopy();
+    // Without a log's frames the file alone is the whole truth: read it in place.
     sqlite3* db = nullptr;
     const std::string uri = fileUri(path_) + "?immutable=1";
     std::string verdict, corruption;
@@ -392,14 +637,36 @@ void SettingsStore::readWithoutWriting() {
                 quickCheck(db, verdict) && verdict == "ok";
     if (read) read = loadValues(db, corruption);
     sqlite3_close(db);
-    if (read) {
+    if (read)
         log("SettingsStore: read %s without writing; changes wait in memory until it can be "
             "written",
             path_.c_str());
-    } else {
-        log("SettingsStore: %s cannot be read either; settings start from their defaults",
-            path_.c_str());
+    return read;
+}
+
+// A file with frames in its log is copied with its log to a private folder and read there, where
+// SQLite may build the log's index: the real files are neither locked nor changed.
+bool SettingsStore::readPrivateCopy() {
+    const std::string base = environment("TMPDIR");
+    std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/twinestep-store-XXXXXX";
+    if (!::mkdtemp(&pattern[0])) return false;
+    const std::string copy = pattern + "/" + kFileName;
+    bool read = copyRegularFile(path_, copy) && copyRegularFile(path_ + "-wal", copy + "-wal");
+    if (read) {
+        sqlite3* db = nullptr;
+        std::string verdict, corruption;
+        read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               quickCheck(db, verdict) && verdict == "ok" && loadValues(db, corruption);
+        sqlite3_close(db);
     }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::remove((copy + suffix).c_str());
+    ::rmdir(pattern.c_str());
+    if (read)
+        log("SettingsStore: read %s without writing, from a private copy with its write-ahead log; "
+            "changes wait in memory until it can be written",
+            path_.c_str());
+    return read;
 }
 
 const std::string* SettingsStore::find(const std::string& key) const {
@@ -452,6 +719,13 @@ std::string SettingsStore::getString(const std::string& key,
     return text ? *text : defaultValue;
 }
 
+std::vector<std::string> SettingsStore::getKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
 bool SettingsStore::setBool(const std::string& key, bool value) {
     return set(key, Kind::Bool, value ? "1" : "0");
 }
@@ -469,28 +743,49 @@ bool SettingsStore::setString(const std::string& key, const std::string& value) 
 }
 
 bool SettingsStore::flush() {
-    return pending_.empty() || writePending(nullptr);
+    // Quiet: the set that left a value waiting has said so.
+    return batchDepth_ > 0 || pending_.empty() || writePending("");
+}
+
+bool SettingsStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ > 0) return true;
+    return pending_.empty() ||
+           writePending("a batch of " + std::to_string(pending_.size()) + " values");
 }
 
 bool SettingsStore::set(const std::string& key, Kind kind, std::string text) {
+    if (pending_.insert(key).second) {
+        // What the file held as far as this store knows: an Advance merge counts from it.
+        auto current = values_.find(key);
+        if (current != values_.end())
+            lastRead_[key] = current->second;
+        else
+            lastRead_.erase(key);
+    }
     StoredValue& stored = values_[key];
     stored.kind = kind;
     stored.text = std::move(text);
-    pending_.insert(key);
-    return writePending(&key);
+    if (batchDepth_ > 0) return true;
+    return writePending("\"" + key + "\"");
 }
 
-bool SettingsStore::writePending(const std::string* failedKey) {
+bool SettingsStore::writePending(const std::string& what) {
     auto report = [&](const std::string& why) {
-        if (failedKey)
-            log("SettingsStore: could not save \"%s\" to %s: %s (kept in memory)",
-                failedKey->c_str(), path_.empty() ? "the store" : path_.c_str(), why.c_str());
+        if (!what.empty())
+            log("SettingsStore: could not save %s to %s: %s (kept in memory)", what.c_str(),
+                path_.empty() ? "the store" : path_.c_str(), why.c_str());
         return false;
     };
     if (!db_) {
         if (path_.empty()) return report("no store is open");
         // The folder or the disk may have come back since the last try.
-        if (!connect()) return report("the store cannot be opened");
+        if (!connect(kBusyTimeoutMs)) return report("the store cannot be opened");
+    }
+    if (!isWriter()) {
+        if (!takeWriteLock()) return report(lockProblem_);
+        // The other game may have written since this store read the file.
+        std::string corruption;
+        if (!loadValues(db_, corruption)) return report(sqlite3_errmsg(db_));
     }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return report(sqlite3_errmsg(db_));
@@ -533,6 +828,7 @@ bool SettingsStore::writePending(const std::string* failedKey) {
         return report(why);
     }
     pending_.clear();
+    lastRead_.clear();
     if (durableWriteListener()) durableWriteListener()();
     return true;
 }

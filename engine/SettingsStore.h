@@ -2,14 +2,28 @@
 // (table "settings", columns "key" primary key and "value"; write-ahead log, full sync), so a read
 // never touches the disk and a set is durable when it answers true.
 //
-// A file that is not a database, or a corrupt one, is moved aside (renamed with a ".corrupt-N"
-// suffix, kept for inspection, its write-ahead log beside it) with a log line and a fresh store is
-// started. A store that cannot be opened or written (no folder, full disk) logs each failed set and
-// keeps serving the values in memory; every set retries the values that have not reached the disk
-// yet, so they are saved once the disk takes writes again. When the file is there but cannot be
-// opened for writing (a full disk has no room for the write-ahead log's index), its values are
-// read without writing, so the game goes on from them; a later reopen takes the file's values
-// except for those still waiting for the disk.
+// One writer per file: the store takes an exclusive lock on "<file>.lock" (flock) before it
+// writes. Another store on the same file (a second game on the desktop) reads the file, keeps its
+// own changes in memory with one log line, and writes them once it gets the lock.
+//
+// Nothing is written into a file whose values have not been read since the lock was taken. A file
+// that cannot be read at open (locked by another program, a full disk with a write-ahead log) is
+// read from a private copy of it and its log when one can be made; otherwise the values start from
+// the callers' defaults. Either way changes wait in memory, and once the file can be read again
+// its values are taken first and the waiting changes merged into them by the key's merge rule
+// (see setMergeRules): so a count made from a default never overwrites a stored count.
+//
+// A busy file never blocks a set for more than a few milliseconds: the value waits in memory and
+// every later set (or flush) retries the values that have not reached the disk yet, as after a
+// full disk or a missing folder. Each failed set is logged.
+//
+// Only regular files are opened (checked without blocking first): a FIFO, device or folder in
+// place of the store or its log is refused with a log line and the store works in memory only.
+//
+// A corrupt file (SQLite says corrupt or not a database) is moved aside (renamed with a
+// ".corrupt-N" suffix, kept for inspection, its write-ahead log beside it) after every row that
+// can still be read has been taken over into the fresh store; both are logged. Busy, locked,
+// read-only and I/O errors never move a file aside.
 //
 // Typed reads answer the default when the key is absent or its stored text is not of the asked
 // kind ("1"/"0", "true"/"false" and numbers are bools; numbers truncate to ints).
@@ -19,6 +33,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,12 +42,21 @@ namespace engine {
 
 class SettingsStore {
   public:
+    // How a change made while the file could not be read meets the file's value once it can.
+    enum class MergeRule {
+        Latest,   // the change wins
+        Highest,  // the larger of the two whole numbers
+        Advance,  // a count: what the change added (from the value it started at, 0 when absent)
+                  // is added to the file's value
+    };
+    using MergeRules = std::function<MergeRule(const std::string& key)>;
+
     // The store of the running game. Opened on first use in the data folder (see setDataDir).
     static SettingsStore& getInstance();
 
-    // Where the database lives. Default: $TWINESTEP_DATA_DIR, else $XDG_DATA_HOME/twinestep,
-    // else ~/.local/share/twinestep; "" goes back to the default. Changing it closes the open
-    // store; the next use reopens.
+    // Where the database lives. Default, from the app's identity: the folder its data-dir
+    // variable names, else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME; "" goes back to the
+    // default. Changing it closes the open store; the next use reopens.
     static void setDataDir(const std::string& dir);
     static std::string getDataDir();
     static constexpr const char* kFileName = "settings.sqlite";
@@ -45,26 +69,42 @@ class SettingsStore {
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens (creating the folder and file when needed). False when even a fresh store could not
-    // be made; the store then works in memory only.
+    // Opens (creating the folder and file when needed) and reads the file. False when it could
+    // not be read from itself; the store then works in memory, from what could be read (see
+    // above), and retries at every later set.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // Whether this store holds the file's write lock.
+    bool isWriter() const { return lockFd_ >= 0; }
     const std::string& getPath() const { return path_; }
+
+    // Every key not listed merges as Latest. Kept across open and close.
+    void setMergeRules(MergeRules rules) { rules_ = std::move(rules); }
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;
     float getFloat(const std::string& key, float defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
     bool hasKey(const std::string& key) const;
+    std::vector<std::string> getKeys() const;
+    // Whether some value has not reached the disk yet.
+    bool hasUnsavedChanges() const { return !pending_.empty(); }
 
     // Each answers whether the value reached the disk; the value is kept in memory either way.
+    // Inside a batch each answers true: the value is taken into the batch.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
     bool setFloat(const std::string& key, float value);
     bool setString(const std::string& key, const std::string& value);
-    // Makes every earlier set durable (a no-op when each set already is).
+    // Makes every earlier set durable (a no-op when each set already is, or inside a batch).
     bool flush();
+
+    // Every set until the matching endBatch is written in one transaction with one sync, so the
+    // values reach the disk all together or not at all. Batches nest; the outermost end writes and
+    // answers whether the batch reached the disk (on failure it waits in memory, as a set would).
+    void beginBatch() { ++batchDepth_; }
+    bool endBatch();
 
   private:
     enum class Kind { Bool, Int, Float, Text };
@@ -72,22 +112,42 @@ class SettingsStore {
         Kind kind = Kind::Text;
         std::string text;  // text form, as the typed getters parse it
     };
+    using Values = std::map<std::string, StoredValue>;
 
     const std::string* find(const std::string& key) const;
     bool set(const std::string& key, Kind kind, std::string text);
-    // Writes every pending value in one transaction; `failedKey` names the set in the log line.
-    bool writePending(const std::string* failedKey);
-    bool connect();
-    bool connectOnce(std::string& corruption);
+    // Writes every pending value in one transaction; `what` names the change in the log line of a
+    // failure ("" for none).
+    bool writePending(const std::string& what);
+    bool connect(int busyTimeoutMs);
+    bool connectOnce(int busyTimeoutMs, std::string& corruption);
+    bool takeWriteLock();
     bool loadValues(sqlite3* db, std::string& corruption);
-    void readWithoutWriting();
+    // Takes a value read from the file: as it is, or merged with a change waiting for the disk.
+    void takeFileValue(const std::string& key, StoredValue fileValue);
+    void takeFileValues(Values fileValues);
+    MergeRule ruleOf(const std::string& key) const;
+    // Reads the rows of a damaged file that can still be read.
+    Values salvageRows() const;
+    bool readSnapshot();
+    bool readPrivateCopy();
+    void closeDatabase();
     void disconnect();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    int lockFd_ = -1;
     std::string path_;
-    std::map<std::string, StoredValue> values_;  // every stored value
-    std::set<std::string> pending_;              // keys whose value has not reached the disk
+    Values values_;                  // every stored value
+    std::set<std::string> pending_;  // keys whose value has not reached the disk
+    // For each pending key: the file's value as last known (absent when the file had none or was
+    // never read), which the merge of an Advance key counts from.
+    Values lastRead_;
+    MergeRules rules_;
+    int batchDepth_ = 0;
+    std::string lockProblem_;  // why the write lock could not be taken
+    bool toldNotRegular_ = false;
+    bool toldOtherWriter_ = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,29 @@
 #include "engine/Texture.h"
 
+#include <sys/stat.h>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 
 namespace engine {
+
+RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
+    const PngHeader header = readPngHeaderOfFile(fullPath);
+    if (!header.ok) {
+        log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), header.error);
+        return nullptr;
+    }
+    if (header.width > kMaxSide || header.height > kMaxSide ||
+        static_cast<uint64_t>(header.width) * header.height > kMaxPixels) {
+        log("Texture: image \"%s\" is %ux%u pixels, larger than %ux%u or %llu pixels; refused",
+            fullPath.c_str(), header.width, header.height, kMaxSide, kMaxSide,
+            static_cast<unsigned long long>(kMaxPixels));
+        return nullptr;
+    }
+    return decodePngFile(fullPath);
+}
 
 RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                           const std::string& path) {
@@ -15,7 +34,7 @@ RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uin
         return nullptr;
     }
     RefPtr<Texture> texture(new Texture());
-    texture->pixels_ = std::move(rgba);
+    texture->pixels_ = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
     texture->width_ = width;
     texture->height_ = height;
     texture->path_ = path;
@@ -41,9 +60,67 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
     }
     for (auto& entry : textures_)
         if (entry.first == path) return entry.second;
-    RefPtr<Texture> texture = Texture::createFromFile(path);
+    // Full paths come from data files (a sheet's texture, a font's page); a link among them must
+    // not lead out of the assets either.
+    if (!FileUtils::getInstance().isInsideAssetRoot(path)) {
+        log("Texture: image %s is not inside the asset folder; refused", path.c_str());
+        for (size_t i = 0; i < kept_.size(); ++i)
+            if (kept_[i].path == path) dropKept(i--);
+        return nullptr;
+    }
+    RefPtr<Texture> texture = takeKeptPixels(path);
+    if (!texture) {
+        texture = Texture::createFromFile(path);
+        ++decodes_;
+    }
     if (texture) textures_.emplace_back(path, texture);
     return texture;
+}
+
+bool TextureCache::stampOf(const std::string& path, FileStamp& out) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return false;
+    out.size = static_cast<long long>(info.st_size);
+    out.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                     static_cast<long long>(info.st_mtim.tv_nsec);
+    return true;
+}
+
+void TextureCache::keepPixels(const std::string& path, const Texture& texture) {
+    FileStamp stamp;
+    if (!texture.pixels_ || !stampOf(path, stamp)) return;
+    const size_t bytes = texture.pixels_->size();
+    if (bytes > kMaxKeptPixelBytes) return;
+    for (size_t i = kept_.size(); i-- > 0;)
+        if (kept_[i].path == path) dropKept(i);
+    // Shared with the texture, which may live on in sprites.
+    kept_.push_back(KeptPixels{path, stamp, texture.pixels_, texture.width_, texture.height_});
+    keptBytes_ += bytes;
+    while (keptBytes_ > kMaxKeptPixelBytes) dropKept(0);
+}
+
+RefPtr<Texture> TextureCache::takeKeptPixels(const std::string& path) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].path != path) continue;
+        FileStamp now;
+        if (!stampOf(path, now) || !(now == kept_[i].stamp)) {
+            dropKept(i);
+            return nullptr;
+        }
+        RefPtr<Texture> texture(new Texture());
+        texture->pixels_ = kept_[i].pixels;
+        texture->width_ = kept_[i].width;
+        texture->height_ = kept_[i].height;
+        texture->path_ = path;
+        dropKept(i);
+        return texture;
+    }
+    return nullptr;
+}
+
+void TextureCache::dropKept(size_t index) {
+    keptBytes_ -= kept_[index].pixels->size();
+    kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
@@ -53,6 +130,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     if (path.empty()) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->first == path) {
+            keepPixels(path, *it->second);
             textures_.erase(it);
             return;
         }
@@ -61,6 +139,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 
 void TextureCache::removeAll() {
     textures_.clear();
+    while (!kept_.empty()) dropKept(kept_.size() - 1);
 }
 
 }  // namespace engine

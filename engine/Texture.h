@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,13 @@ class RenderBackend;
 
 class Texture : public Ref {
   public:
-    // Loads an image file (full path). Null, with a log line naming the file, when it fails.
-    // Defined by the build's image decoder (SDL_image on the desktop, stb_image in the browser).
+    // Images larger than any real sheet are refused before their pixels are decoded: a few bytes
+    // of a file can declare gigabytes of pixels.
+    static constexpr uint32_t kMaxSide = 8192;
+    static constexpr uint64_t kMaxPixels = 4096ull * 4096ull;  // 64 MB of RGBA
+
+    // Loads a PNG file (full path) whose header gives at most kMaxSide by kMaxSide and at most
+    // kMaxPixels pixels. Null, with a log line naming the file, when it fails.
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
     // Takes ownership of the surface (converted to RGBA32 when needed). SDL builds only.
     static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
@@ -31,7 +37,9 @@ class Texture : public Ref {
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     // RGBA rows from the top, getPixelsWide() * 4 bytes each; null for an empty image.
-    const uint8_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const uint8_t* getPixels() const {
+        return pixels_ && !pixels_->empty() ? pixels_->data() : nullptr;
+    }
     const std::string& getPath() const { return path_; }
     // Counts changes of the pixels, so a backend knows when its copy is stale.
     uint32_t getVersion() const { return version_; }
@@ -42,8 +50,14 @@ class Texture : public Ref {
     uint32_t backendVersion = 0;
 
   private:
+    friend class TextureCache;
     Texture() = default;
-    std::vector<uint8_t> pixels_;
+    // The build's image decoder (SDL_image on the desktop, stb_image in the browser), given a
+    // file whose PNG header passed the limits.
+    static RefPtr<Texture> decodePngFile(const std::string& fullPath);
+
+    // Shared with the texture cache's kept pixels; nothing writes a file's pixels once decoded.
+    std::shared_ptr<const std::vector<uint8_t>> pixels_;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
@@ -51,18 +65,53 @@ class Texture : public Ref {
 };
 
 // Textures loaded from files, shared by path.
+//
+// The decoded pixels of a texture the cache forgets are kept (up to kMaxKeptPixelBytes, the
+// oldest going first), so an image that is dropped and loaded again, as a screen's sheet is each
+// time the screen comes back, is not decoded again while its file is unchanged.
 class TextureCache {
   public:
+    static constexpr size_t kMaxKeptPixelBytes = 32u << 20;
+
     static TextureCache& getInstance();
-    // `file` is looked up on the asset search paths unless it is already a full path.
+    // `file` is looked up on the asset search paths unless it is already a full path, which must
+    // lie inside the asset folder (links resolved).
     RefPtr<Texture> addImage(const std::string& file);
     // Forgets a cached image (frames and sprites that hold it keep it alive); an unknown name is
     // ignored.
     void removeTextureForKey(const std::string& file);
+    // Forgets every image, kept pixels too.
     void removeAll();
 
+    // Images decoded from their files so far, and the bytes of pixels kept for forgotten ones.
+    long getDecodeCount() const { return decodes_; }
+    size_t getKeptPixelBytes() const { return keptBytes_; }
+
   private:
+    // What tells a changed file: its size and modification time.
+    struct FileStamp {
+        long long size = -1;
+        long long modifiedNs = -1;
+        bool operator==(const FileStamp& o) const {
+            return size == o.size && modifiedNs == o.modifiedNs;
+        }
+    };
+    struct KeptPixels {
+        std::string path;
+        FileStamp stamp;
+        std::shared_ptr<const std::vector<uint8_t>> pixels;
+        int width;
+        int height;
+    };
+    static bool stampOf(const std::string& path, FileStamp& out);
+    void keepPixels(const std::string& path, const Texture& texture);
+    RefPtr<Texture> takeKeptPixels(const std::string& path);
+    void dropKept(size_t index);
+
     std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
+    std::vector<KeptPixels> kept_;  // oldest first
+    size_t keptBytes_ = 0;
+    long decodes_ = 0;
 };
 
 }  // namespace engine

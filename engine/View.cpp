@@ -25,12 +25,15 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) 
 }
 
 float View::getScale() const {
+    // No design size given: one point per pixel.
+    if (!(designSize_.width > 0.f)) return 1.f;
     return frameSize_.width / designSize_.width;
 }
 
 Size View::getVisibleSize() const {
     // Fixed width: the whole design width, and as much height as the frame's shape shows.
-    return Size(designSize_.width, frameSize_.height / getScale());
+    const float width = designSize_.width > 0.f ? designSize_.width : frameSize_.width;
+    return Size(width, frameSize_.height / getScale());
 }
 
 Vec2 View::pixelToDesign(float px, float py) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/AppIdentity.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -43,7 +44,7 @@ class View : public Ref {
   private:
     std::string title_;
     Size frameSize_;
-    Size designSize_{320.f, 480.f};
+    Size designSize_ = AppIdentity::current().designSize;
 };
 
 }  // namespace engine

@@ -7,10 +7,11 @@ packages=(
     libsqlite3-dev sqlite3 libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     openjdk-17-jdk-headless default-jdk-headless
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth
     e2fsprogs
     python3-pil sox lame fonts-vlgothic
+    python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

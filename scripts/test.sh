@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine and runs every test: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of fuzzing of each reader of
-# data files.
+# Sets up a fresh Debian 12 machine and runs every test: the style and asset checks, a normal
+# build, then a build with AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of
+# fuzzing of each reader of data files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+
+# House habits first, since they fail in seconds: the committed C++ style, and assets that the
+# generator in tools/ reproduces byte for byte.
+bash tools/check-format.sh
+bash tools/check-reproducible.sh
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"

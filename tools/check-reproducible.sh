@@ -8,8 +8,13 @@ committed=$tools/../assets
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-bash "$tools/generate-assets.sh" "$work/first" >/dev/null
-bash "$tools/generate-assets.sh" "$work/second" >/dev/null
+# The two runs side by side, so the check costs one run's time.
+bash "$tools/generate-assets.sh" "$work/first" >/dev/null &
+first=$!
+bash "$tools/generate-assets.sh" "$work/second" >/dev/null &
+second=$!
+wait "$first"
+wait "$second"
 
 compare() {
     local a=$1 b=$2 what=$3

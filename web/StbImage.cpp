@@ -1,7 +1,7 @@
-// Image files through stb_image: the browser's image decoder (PNG and JPEG to straight RGBA).
+// Image files through stb_image: the browser's image decoder (PNG to straight RGBA).
 #define STB_IMAGE_IMPLEMENTATION
+// Only the PNG decoder, so a file is decoded as the PNG whose header was checked.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
@@ -11,7 +11,7 @@
 
 namespace engine {
 
-RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
+RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath) {
     std::string bytes;
     if (!FileUtils::readFileAtPath(fullPath, bytes)) {
         log("Texture: cannot load image \"%s\": cannot read the file", fullPath.c_str());

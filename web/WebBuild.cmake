@@ -44,7 +44,8 @@ list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
 # The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
 set(WEB_DRIVER_SOURCES desktop/RunnerOptions.cpp desktop/ReplayScript.cpp desktop/NumberText.cpp
-                       desktop/HostCommandHooks.cpp desktop/FixedStepClock.cpp)
+                       desktop/HostCommandHooks.cpp desktop/FixedStepClock.cpp
+                       desktop/QuotedPrefix.cpp)
 
 add_executable(game ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES}
                     ${WEB_BACKEND_SOURCES})

@@ -100,6 +100,8 @@ bool WebSession::start() {
 
 void WebSession::animationFrame(void* self) {
     static_cast<WebSession*>(self)->frame();
+    // The frame's log lines reach the console together, also when no step ran.
+    engine::flushLog();
 }
 
 void WebSession::frame() {
@@ -188,6 +190,8 @@ void WebSession::followActivity() {
         enterBackground();
     else if (!wantsBackground && inBackground_)
         enterForeground();
+    // A hidden page runs no frames that would write them.
+    engine::flushLog();
 }
 
 void WebSession::enterBackground() {

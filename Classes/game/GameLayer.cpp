@@ -10,6 +10,7 @@
 namespace {
 constexpr int kBackgroundZ = 1;
 constexpr int kStageZ = 2;
+constexpr int kDarkFieldLumaBelow = 64;
 }  // namespace
 
 engine::RefPtr<GameLayer> GameLayer::create(GameLayerDelegate* gameLayerDelegate) {
@@ -38,18 +39,22 @@ void GameLayer::setBG() {
         engine::Color4B(255, 255, 255, 255), winSize.width, winSize.height);
     addChild(background.get(), kBackgroundZ, kBackgroundTag);
 
-    int skinId = getSkinColorId();
-    if (skinId < 0) {
-        engine::log("GameLayer: skin id %d is not valid, using skin 0", skinId);
-        skinId = 0;
-    }
-    engine::Color3B mainColor = engine::Color3B::white();
-    engine::Color3B backgroundColor = engine::Color3B::black();
-    if (hasSkinColors(skinId)) {
-        mainColor = skinMainColors[skinId];
-        backgroundColor = skinBackgroundColors[skinId];
-    }
-    background->setColor(stageType() == kRoadStageType ? mainColor : backgroundColor);
+    const int skinId = getSkinColorId();
+    if (skinId < 0) engine::log("GameLayer: skin id %d is not valid, using skin 0", skinId);
+    background->setColor(fieldColor(skinId, stageType()));
+}
+
+engine::Color3B GameLayer::fieldColor(int skinId, int stageType) {
+    if (skinId < 0) skinId = 0;
+    const bool road = stageType == kRoadStageType;
+    if (!hasSkinColors(skinId)) return road ? engine::Color3B::white() : engine::Color3B::black();
+    return road ? skinMainColors[skinId] : skinBackgroundColors[skinId];
+}
+
+bool GameLayer::isDarkField(int skinId, int stageType) {
+    const engine::Color3B field = fieldColor(skinId, stageType);
+    const int luma = (299 * field.r + 587 * field.g + 114 * field.b) / 1000;
+    return luma < kDarkFieldLumaBelow;
 }
 
 void GameLayer::startGame() {

@@ -16,6 +16,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"
@@ -74,7 +75,8 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
     stageData = record;
     engine::log("%d -> (%d,%d,%d)", stageId, stageData.id, stageData.stage, stageData.score);
 
-    bestScore = PrivateUserDefault::getBestScoreWithStage(stageId);
+    bestScore = SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
+                                  "ScoreWithStage%d", stageId);
     reviveCount = 0;
     skinColorId = PrivateUserDefault::getCurrentSkin(stageId);
     if (skinColorId < 0 || skinColorId >= kSkinCount) {
@@ -271,7 +273,10 @@ void GameScene::endGame(bool success, bool revivable) {
     setTouchEnables(false);
     if (engine::Label* label = scoreLabel()) label->setVisible(false);
 
-    if (score > PrivateUserDefault::getBestScoreWithStage(stageId)) {
+    // The run's bookkeeping lands on disk all together, so a kill never leaves half of it.
+    PrivateUserDefault::WriteBatch bookkeeping;
+    if (score > SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
+                                  "ScoreWithStage%d", stageId)) {
         isBest = true;
         PrivateUserDefault::setBestScoreWithStage(stageId, score);
     }
@@ -344,8 +349,12 @@ void GameScene::displayEndingLayer() {
         return;
     }
     isResultShown = true;
-    beforeDisplayEndingLayer();
-    const int endingStatus = checkEndingStatus();
+    int endingStatus = 0;
+    {
+        PrivateUserDefault::WriteBatch bookkeeping;
+        beforeDisplayEndingLayer();
+        endingStatus = checkEndingStatus();
+    }
     RefPtr<EndingLayer> ending =
         EndingLayer::create(stageId, score, isSuccess, isNewSkin, endingStatus);
     if (!ending) {

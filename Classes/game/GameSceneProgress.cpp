@@ -14,6 +14,7 @@
 #include "game/GameScene.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 
 using engine::RefPtr;
 using PlatformExt::NativeInterface;
@@ -34,7 +35,6 @@ constexpr float kMessageHoldAlone = 1.6f;
 constexpr float kMessageHoldTarget = 1.0f;
 constexpr float kMessageGap = 0.05f;
 constexpr float kMessageHoldBest = 0.6f;
-constexpr int kWhiteMessageSkin = 8;
 
 constexpr int kBoardStage = 0;
 constexpr int kBoardClearCount = 1;
@@ -108,7 +108,7 @@ void GameScene::updateGoalAndBestLines(int oldScore) {
     } else if (score == bestScore) {
         CommonFunction::myEffectPlayWithFile("SE_Best.wav");
         if (game) game->hideBestLine();
-    } else if (score == bestScore + 1) {
+    } else if (score - 1 == bestScore) {
         showScoreEffect(kNewBestColor);
     }
 }
@@ -161,7 +161,8 @@ void GameScene::showScoreEffect(const engine::Color3B& color) {
 
 void GameScene::showMessage() {
     const int target = stageData.score;
-    const int savedBest = PrivateUserDefault::getBestScoreWithStage(stageId);
+    const int savedBest = SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
+                                            "ScoreWithStage%d", stageId);
     const std::string targetText = formatInt("目指せスコア\n%d", target);
     const std::string bestText = formatInt("自己ベスト\n%d", savedBest);
 
@@ -169,8 +170,10 @@ void GameScene::showMessage() {
     RefPtr<engine::Label> label = engine::Label::createWithTTF(
         targetText, kMainFont, kMessageFontSize, engine::TextHAlignment::Center);
     if (!label) return;
-    label->setColor(skinColorId == kWhiteMessageSkin ? engine::Color3B::white()
-                                                     : engine::Color3B::black());
+    // Black on a dark field would not be read (skin 8, the rainbow off the road, dark roads).
+    label->setColor(GameLayer::isDarkField(skinColorId, stageData.stage)
+                        ? engine::Color3B::white()
+                        : engine::Color3B::black());
     label->setPosition(screenCenter.x, 0.75f * screenSize.height);
     label->setOpacity(0);
     addChild(label.get(), kTagStartMessage, kTagStartMessage);
@@ -200,20 +203,24 @@ void GameScene::showMessage() {
 
 void GameScene::setStageCleared(int id) {
     if (!PrivateUserDefault::getStageCleared(id)) PrivateUserDefault::setStageCleared(id, true);
-    PrivateUserDefault::setClearCount(id, PrivateUserDefault::getClearCount(id) + 1);
-    const int total = PrivateUserDefault::getTotalClearCount() + 1;
+    const int clears =
+        SavedRange::count(PrivateUserDefault::getClearCount(id), "ClearCount_%d", id);
+    PrivateUserDefault::setClearCount(id, SavedRange::saturatingAdd(clears, 1));
+    const int total = SavedRange::saturatingAdd(getTotalClearsCount(), 1);
     PrivateUserDefault::setTotalClearCount(total);
     engine::log("total clear count %d", total);
 }
 
 void GameScene::unlockNextStage(int id) {
+    // The list of stages ends there; past it there is nothing to unlock (nor an id to make).
+    if (id >= SavedRange::kLastStageId) return;
     if (!PrivateUserDefault::getStageUnlocked(id + 1))
         PrivateUserDefault::setStageUnlocked(id + 1, true);
 }
 
 bool GameScene::unlockNextSkin() {
     const int next = getUnlockedSkin(stageId) + 1;
-    const int clears = PrivateUserDefault::getClearCount(stageId);
+    const int clears = getStageClearsCount();
     if (next > kRainbowSkinId || next > clears) return false;
     engine::log("stage %d: %d skin is unlocked.", stageId, next);
     unlockSkin(stageId, next);
@@ -230,12 +237,14 @@ void GameScene::unlockSkin(int id, int skinId) {
 }
 
 void GameScene::updatePlayCount(int id) {
-    PrivateUserDefault::setPlayCount(id, PrivateUserDefault::getPlayCount(id) + 1);
-    PrivateUserDefault::setTotalPlayCount(getTotalPlayCount() + 1);
+    const int plays = SavedRange::count(PrivateUserDefault::getPlayCount(id), "PlayCount_%d", id);
+    PrivateUserDefault::setPlayCount(id, SavedRange::saturatingAdd(plays, 1));
+    PrivateUserDefault::setTotalPlayCount(SavedRange::saturatingAdd(getTotalPlayCount(), 1));
 }
 
 void GameScene::updateTotalScore(int runScore) {
-    const int total = PrivateUserDefault::getTotalScore() + runScore;
+    const int total = SavedRange::saturatingAdd(
+        SavedRange::score(PrivateUserDefault::getTotalScore(), "TotalScore"), runScore);
     PrivateUserDefault::setTotalScore(total);
     engine::log("total score : %d", total);
 }
@@ -244,7 +253,7 @@ void GameScene::beforeDisplayEndingLayer() {
     updatePlayCount(stageId);
     checkAchievementWithPlayCount(getTotalPlayCount());
     updateTotalScore(score);
-    reportScoreWithTotalScore(PrivateUserDefault::getTotalScore());
+    reportScoreWithTotalScore(SavedRange::score(PrivateUserDefault::getTotalScore(), "TotalScore"));
     if (isSuccess) reportScoreWithStage(stageId);
 }
 
@@ -258,22 +267,22 @@ int GameScene::checkEndingStatus() {
 }
 
 int GameScene::getUnlockedSkin(int id) {
-    return PrivateUserDefault::getUnlockedSkin(id);
+    return SavedRange::skin(PrivateUserDefault::getUnlockedSkin(id), "UnlockedSkin_%d", id);
 }
 int GameScene::getCurrentSkin(int id) {
-    return PrivateUserDefault::getCurrentSkin(id);
+    return SavedRange::skin(PrivateUserDefault::getCurrentSkin(id), "CurrentSkin_%d", id);
 }
 void GameScene::setCurrentSkin(int id, int skinId) {
     PrivateUserDefault::setCurrentSkin(id, skinId);
 }
 int GameScene::getMaxUnlockedSkin() {
-    return PrivateUserDefault::getMaxUnlockedSkin();
+    return SavedRange::skin(PrivateUserDefault::getMaxUnlockedSkin(), "MaxUnlockedSkin");
 }
 int GameScene::getTotalClearsCount() {
-    return PrivateUserDefault::getTotalClearCount();
+    return SavedRange::count(PrivateUserDefault::getTotalClearCount(), "TotalClearCount");
 }
 int GameScene::getTotalPlayCount() {
-    return PrivateUserDefault::getTotalPlayCount();
+    return SavedRange::count(PrivateUserDefault::getTotalPlayCount(), "TotalPlayCount");
 }
 bool GameScene::getIsReviewDone() {
     return PrivateUserDefault::getIsReviewDone();
@@ -283,7 +292,7 @@ void GameScene::setIsReviewDone() {
 }
 
 int GameScene::getStageClearsCount() {
-    return PrivateUserDefault::getClearCount(stageId);
+    return SavedRange::count(PrivateUserDefault::getClearCount(stageId), "ClearCount_%d", stageId);
 }
 bool GameScene::getExistsNewSkin() {
     return PrivateUserDefault::getExistsNewSkin(stageId);

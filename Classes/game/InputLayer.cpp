@@ -15,6 +15,10 @@ bool InputLayer::init() {
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t) { touchesBegan(t); };
     listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t) { touchesMoved(t); };
     listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t) { touchesEnded(t); };
+    // A finger the system took away has left the screen as surely as a lifted one.
+    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t) {
+        touchesEnded(t);
+    };
     return true;
 }
 

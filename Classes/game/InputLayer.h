@@ -1,6 +1,7 @@
 // Collects the screen's touches and follows exactly one: every finger that lands takes over
 // (with several in one batch, the last), and only the followed finger's moves and end are
-// reported. Cancelled touches are not listened to. Nothing is reported without a delegate.
+// reported. A cancel of the followed finger (a system gesture, a call) is reported as its end, so
+// the climb never outlives the finger. Nothing is reported without a delegate.
 #pragma once
 
 #include <vector>

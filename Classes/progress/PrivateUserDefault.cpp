@@ -31,7 +31,29 @@ constexpr char kIsTutorialDone[] = "IsTutorialDone";
 constexpr int kDefaultTotalStages = 70;
 constexpr int kDefaultCurrentStage = 1;
 
+using MergeRule = engine::SettingsStore::MergeRule;
+
+// The item's name without its stage number ("PlayCount_12" -> "PlayCount_%d").
+MergeRule mergeRuleOf(const std::string& key) {
+    const size_t prefix = sizeof kKeyPrefix - 1;
+    if (key.compare(0, prefix, kKeyPrefix) != 0) return MergeRule::Latest;
+    std::string item = key.substr(prefix);
+    const size_t digits = item.find_last_not_of("0123456789") + 1;
+    if (digits < item.size()) item.replace(digits, std::string::npos, "%d");
+    for (const char* count :
+         {kLaunchCount, kTotalScore, kPlayCount, kTotalPlayCount, kClearCount, kTotalClearCount})
+        if (item == count) return MergeRule::Advance;
+    for (const char* high : {kScoreWithStage, kUnlockedSkin, kMaxUnlockedSkin, kTotalStages})
+        if (item == high) return MergeRule::Highest;
+    return MergeRule::Latest;
+}
+
 engine::SettingsStore& store() {
+    static const bool rulesSet = [] {
+        engine::SettingsStore::getInstance().setMergeRules(mergeRuleOf);
+        return true;
+    }();
+    (void)rulesSet;
     return engine::SettingsStore::getInstance();
 }
 
@@ -42,12 +64,21 @@ const std::string& plainKey() {
     return key;
 }
 
-// Every change is flushed at once; both steps must succeed for the value to be on disk.
+// Every change is flushed at once; both steps must succeed for the value to be on disk. A set
+// that failed is not retried by the flush straight after: on a busy store that would wait twice.
 bool flushed(bool written) {
-    return store().flush() && written;
+    return written && store().flush();
 }
 
 }  // namespace
+
+PrivateUserDefault::WriteBatch::WriteBatch() {
+    store().beginBatch();
+}
+
+PrivateUserDefault::WriteBatch::~WriteBatch() {
+    store().endBatch();
+}
 
 std::string PrivateUserDefault::getKeyName(const std::string& name) {
     return kKeyPrefix + name;

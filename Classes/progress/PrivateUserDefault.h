@@ -6,6 +6,10 @@
 // the value through to the store and flushes it before returning; it answers whether the value
 // reached the disk (the store logs a failure and keeps the value for the rest of the run). Nothing
 // is cached here: every getter reads the store, which answers from memory.
+//
+// The counts (launches, runs, clears, total score) merge as counts and the best score, unlocked
+// skins and number of stages as highs when the store meets its file late (see
+// engine::SettingsStore): a run that began before the file could be read adds to it.
 #pragma once
 
 #include <string>
@@ -13,6 +17,16 @@
 class PrivateUserDefault {
   public:
     PrivateUserDefault() = delete;
+
+    // While one lives, setters only collect their values (and answer true); they reach the disk
+    // together, in one write, when the outermost batch ends: all of them or none.
+    class WriteBatch {
+      public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
 
     static std::string getKeyName(const std::string& name);
     // The first "%d" of `format` is replaced by `index` in decimal; the format is never handed to

@@ -64,13 +64,14 @@ bool readRow(const engine::Value& row, size_t rowNumber, StageData& data) {
                     kStageFile, data.id);
         return false;
     }
+    // Kept as listed: the game scene refuses to play it, rather than the player silently
+    // getting another mechanic under this id.
     if (data.stage < StageManager::kFirstStageType || data.stage > StageManager::kLastStageType) {
         engine::log(
             "StageManager: row %zu of %s gives stage %d mechanic type %d, not %d to %d; "
-            "it gets the computed record",
+            "it cannot be played",
             rowNumber, kStageFile, data.id, data.stage, StageManager::kFirstStageType,
             StageManager::kLastStageType);
-        return false;
     }
     return true;
 }
@@ -110,8 +111,14 @@ void StageManager::initStageData() {
 
 StageData StageManager::getStage(int id) const {
     auto it = stages_.find(id);
-    if (it != stages_.end()) return it->second;
-    return createDynamicStage(id);
+    StageData data = it != stages_.end() ? it->second : createDynamicStage(id);
+    // A target of 0 or less would clear on the first point, or never show a sensible goal.
+    if (data.score < kLowestTarget) {
+        engine::log("StageManager: stage %d has target %d, below %d; it gets %d", id, data.score,
+                    kLowestTarget, kLowestTarget);
+        data.score = kLowestTarget;
+    }
+    return data;
 }
 
 StageData StageManager::createDynamicStage(int id) {

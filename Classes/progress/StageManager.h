@@ -1,10 +1,12 @@
 // The stage catalogue: the records listed in "stages.plist" (found through the asset search
 // paths) and, for every other id, a record computed from the id, so ids go on without limit.
 //
-// Rows of the file that cannot make a playable record are refused with a log line and their id
-// gets the computed record: a row that is not a dictionary, or whose "id", "stage" or "score" is
-// absent, not an integer or out of the 32-bit range, an id below 1, a mechanic type outside 1 to
-// 10. A missing "option_1" is 0. When an id is listed twice the first row stays.
+// Rows of the file that cannot make a record are refused with a log line and their id gets the
+// computed record: a row that is not a dictionary, or whose "id", "stage" or "score" is absent,
+// not an integer or out of the 32-bit range, or an id below 1. A missing "option_1" is 0. A row
+// whose mechanic type is outside 1 to 10 is kept as listed, with a log line: the game scene
+// then offers only the way back. When an id is listed twice the first row stays. Every answered
+// target is at least 1 (a lower one is raised, with a log line).
 #pragma once
 
 #include <map>
@@ -16,13 +18,15 @@ class StageManager {
   public:
     static constexpr int kFirstStageType = 1;
     static constexpr int kLastStageType = 10;
+    static constexpr int kLowestTarget = 1;
 
     // Created, and "stages.plist" loaded, on the first call.
     static StageManager* getInstance();
     // Drops the singleton; the next getInstance loads the file again.
     static void destroyInstance();
 
-    // The file's record for `id`, else the computed one; never fails.
+    // The file's record for `id`, else the computed one, its target raised to at least 1; never
+    // fails.
     StageData getStage(int id) const;
 
     // The computed record: mechanic ((id - 1) mod 10) + 1 (floored, so always 1 to 10), target

@@ -1,5 +1,6 @@
 #include "screens/EndingLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CommonFunction.h"
@@ -16,6 +17,7 @@
 #include "game/GameScene.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "screens/MenuButtons.h"
 #include "screens/SkinButton.h"
 #include "screens/SplashLayer.h"
@@ -181,7 +183,8 @@ void EndingLayer::setResult(int id, bool success) {
     outcome->setPosition(onPanel(winCenter.x, kOutcomeLabelHeight * winSize.height));
     panel->addChild(outcome.get(), kTagOutcomeLabel, kTagOutcomeLabel);
 
-    const int clears = PrivateUserDefault::getClearCount(id);
+    const int clears =
+        SavedRange::count(PrivateUserDefault::getClearCount(id), "ClearCount_%d", id);
     if (!success || clears <= 1) return;
     RefPtr<engine::Label> count =
         engine::Label::createWithTTF(formatInt("%d回目！", clears), kMainFont, kClearCountFontSize);
@@ -262,7 +265,8 @@ void EndingLayer::showSplashAnimation() {
 void EndingLayer::setNewSkin() {
     if (isNewSkinShown) return;
     isNewSkinShown = true;
-    const int skin = PrivateUserDefault::getCurrentSkin(stageId);
+    const int skin =
+        SavedRange::skin(PrivateUserDefault::getCurrentSkin(stageId), "CurrentSkin_%d", stageId);
     RefPtr<engine::MenuItemSprite> button =
         SkinButton::create(skin, [this](engine::MenuItem*) { retryTouched(); });
     if (!button) return;
@@ -330,7 +334,8 @@ void EndingLayer::selectTouched() {
 
 void EndingLayer::nextTouched() {
     if (!startLeaving()) return;
-    if (stageId < PrivateUserDefault::getTotalStages()) {
+    // A stored total past the grid's limit does not lead past the grid's last stage.
+    if (stageId < std::min(PrivateUserDefault::getTotalStages(), SavedRange::kMaxTotalStages)) {
         PrivateUserDefault::setCurrentStage(stageId + 1);
         replaceSceneWith(GameScene::createScene(stageId + 1, GameScene::Next), "game");
     } else {

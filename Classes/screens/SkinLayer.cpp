@@ -15,6 +15,7 @@
 #include "engine/Menu.h"
 #include "engine/Touch.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "screens/MenuButtons.h"
 #include "screens/SkinLook.h"
 
@@ -60,8 +61,9 @@ bool SkinLayer::initWithDelegate(SkinDelegate* skinDelegate, int shownStageId) {
     delegate = skinDelegate;
     stageId = shownStageId;
     currentSkin = PrivateUserDefault::getCurrentSkin(stageId);
-    unlockedSkin = PrivateUserDefault::getUnlockedSkin(stageId);
-    maxUnlockedSkin = PrivateUserDefault::getMaxUnlockedSkin();
+    unlockedSkin =
+        SavedRange::skin(PrivateUserDefault::getUnlockedSkin(stageId), "UnlockedSkin_%d", stageId);
+    maxUnlockedSkin = SavedRange::skin(PrivateUserDefault::getMaxUnlockedSkin(), "MaxUnlockedSkin");
     engine::log("stage %d skin: current %d, unlocked %d and max unlocked %d", stageId, currentSkin,
                 unlockedSkin, maxUnlockedSkin);
     boardIn = false;

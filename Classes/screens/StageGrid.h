@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Types.h"
+#include "progress/SavedRange.h"
 
 enum class StageButtonKind { Cleared, ClearedRainbow, Open, Unlockable, Locked };
 
@@ -48,12 +49,16 @@ std::string clearCountText(int clearCount);
 
 // Stages to add to a list of `total` stages whose cleared flags `isCleared(id)` answers: 30 to a
 // list of 70 (or fewer), 40 to a longer one, when the last 41 stages are all cleared; else 0.
+// The list never grows past SavedRange::kMaxTotalStages.
 template <class IsCleared>
 int stagesToAdd(int total, IsCleared isCleared) {
     if (total < kInitialTotalStages) total = kInitialTotalStages;
+    if (total >= SavedRange::kMaxTotalStages) return 0;
     for (int id = total; id > total - kGrowthWindow; --id)
         if (!isCleared(id)) return 0;
-    return total == kInitialTotalStages ? kFirstGrowth : kLaterGrowth;
+    const int added = total == kInitialTotalStages ? kFirstGrowth : kLaterGrowth;
+    return added < SavedRange::kMaxTotalStages - total ? added
+                                                       : SavedRange::kMaxTotalStages - total;
 }
 
 // The grid's geometry in the scroll content.

@@ -21,6 +21,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "screens/ClippedScrolledMenu.h"
 #include "screens/LockLayer.h"
 #include "screens/MenuButtons.h"
@@ -88,17 +89,17 @@ bool StageScene::initWithAdSplash(bool adSplash) {
     winSize = engine::Director::getInstance().getVisibleSize();
     centerPosition = engine::Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
     withAdSplash = adSplash;
-    const int oldTotal = std::max(PrivateUserDefault::getTotalStages(), kInitialTotalStages);
+    const int oldTotal = SavedRange::totalStages(PrivateUserDefault::getTotalStages());
     newStagesCount = checkNewStages();
     if (newStagesCount > 0) {
         engine::log("add new stage!");
-        engine::log("total stage: %d -> %d", oldTotal, PrivateUserDefault::getTotalStages());
+        engine::log("total stage: %d -> %d", oldTotal, oldTotal + newStagesCount);
     }
     return setBG() && setTopParts() && setStages();
 }
 
 int StageScene::checkNewStages() {
-    const int total = std::max(PrivateUserDefault::getTotalStages(), kInitialTotalStages);
+    const int total = SavedRange::totalStages(PrivateUserDefault::getTotalStages());
     const int added =
         stagesToAdd(total, [](int id) { return PrivateUserDefault::getStageCleared(id); });
     if (added > 0) PrivateUserDefault::setTotalStages(total + added);
@@ -149,7 +150,8 @@ bool StageScene::setStages() {
     view->setPosition(0.f, bottom);
     addChild(view.get(), kTagScrollView, kTagScrollView);
 
-    const int total = std::max(PrivateUserDefault::getTotalStages(), kInitialTotalStages);
+    // The stored total sizes the grid, so it is held to its range first.
+    const int total = SavedRange::totalStages(PrivateUserDefault::getTotalStages());
     const StageGridLayout layout(winSize.width, total);
     const int lastOld = total - newStagesCount;
 
@@ -159,8 +161,10 @@ bool StageScene::setStages() {
         StageProgress& stage = progress[static_cast<size_t>(id - 1)];
         stage.unlocked = PrivateUserDefault::getStageUnlocked(id);
         stage.cleared = PrivateUserDefault::getStageCleared(id);
-        stage.clearCount = PrivateUserDefault::getClearCount(id);
-        stage.unlockedSkin = PrivateUserDefault::getUnlockedSkin(id);
+        stage.clearCount =
+            SavedRange::count(PrivateUserDefault::getClearCount(id), "ClearCount_%d", id);
+        stage.unlockedSkin =
+            SavedRange::skin(PrivateUserDefault::getUnlockedSkin(id), "UnlockedSkin_%d", id);
         if (stage.unlocked && id > highestUnlocked) highestUnlocked = id;
     }
     const std::vector<StageButtonKind> kinds = classifyStages(progress);

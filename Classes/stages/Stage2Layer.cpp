@@ -122,6 +122,7 @@ void Stage2Layer::updateObstacles() {
 void Stage2Layer::updateBar() {
     const int score = currentScore();
     const float headX = player->getPositionX();
+    const engine::Rect head = player->getBoundingBox();
     for (size_t i = 0; i < bars.size(); ++i) {
         engine::Sprite* bar = bars[i];
         if (headX - bar->getPositionX() > winSize.width * kMoveAheadRatio) {
@@ -135,6 +136,6 @@ void Stage2Layer::updateBar() {
             ++barCount;
             if (isRainbow) bar->runAction(createRainbowAnimation());
         }
-        if (player->getBoundingBox().intersectsRect(bar->getBoundingBox())) gameEnd(false);
+        if (head.intersectsRect(bar->getBoundingBox())) gameEnd(false);
     }
 }

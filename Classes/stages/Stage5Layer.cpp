@@ -113,6 +113,8 @@ void Stage5Layer::updateBar() {
     const float spacing = byScoreBand(score, 5.0f, 4.5f, 4.0f);
     const RandRange gaps = byScoreBand(score, RandRange{3, 6}, RandRange{3, 5}, RandRange{3, 5});
     const float headX = player->getPositionX();
+    // Only the blocks move in this loop; a death starts the head's fall from the next frame.
+    const engine::Rect head = player->getBoundingBox();
     for (int column = 0; column < kColumnCount; ++column) {
         float stackTop = 0.f;
         for (int row = 0; row < kBlocksPerColumn; ++row) {
@@ -127,7 +129,7 @@ void Stage5Layer::updateBar() {
                 stackTop = y + blockUnit / 2;
                 if (row == kBlocksPerColumn - 1) nextColumnX = x + blockWidth / 2;
             }
-            if (player->getBoundingBox().intersectsRect(block->getBoundingBox())) gameEnd(false);
+            if (head.intersectsRect(block->getBoundingBox())) gameEnd(false);
         }
     }
 }

@@ -28,6 +28,15 @@ engine::RefPtr<Stage6Layer> Stage6Layer::create(StageDelegate* stageDelegate) {
     return engine::makeRef<Stage6Layer>(stageDelegate);
 }
 
+bool Stage6Layer::init(StageDelegate* stageDelegate) {
+    if (!StageLayer::init(stageDelegate)) return false;
+    if (!EnemyStage6::create(false)) {
+        engine::log("Stage6Layer: cannot build the stage without the frame %s", kEnemyFrame);
+        return false;
+    }
+    return true;
+}
+
 void Stage6Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;

@@ -17,6 +17,8 @@ class Stage6Layer : public StageLayer {
     static constexpr int kWaveSize = 7;
 
     static engine::RefPtr<Stage6Layer> create(StageDelegate* stageDelegate);
+    // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
+    bool init(StageDelegate* stageDelegate) override;
 
     const RingQueue<EnemyStage6*>& getEnemies() const { return enemies; }
     int getWaveInterval() const { return waveInterval; }

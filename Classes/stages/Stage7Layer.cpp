@@ -24,6 +24,15 @@ engine::RefPtr<Stage7Layer> Stage7Layer::create(StageDelegate* stageDelegate) {
     return engine::makeRef<Stage7Layer>(stageDelegate);
 }
 
+bool Stage7Layer::init(StageDelegate* stageDelegate) {
+    if (!StageLayer::init(stageDelegate)) return false;
+    if (!EnemyStage7::create(1)) {
+        engine::log("Stage7Layer: cannot build the stage without the frame %s", kBladeFrame);
+        return false;
+    }
+    return true;
+}
+
 void Stage7Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;

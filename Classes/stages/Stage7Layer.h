@@ -17,6 +17,8 @@ class Stage7Layer : public StageLayer {
     static constexpr int kWaveSize = 4;
 
     static engine::RefPtr<Stage7Layer> create(StageDelegate* stageDelegate);
+    // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
+    bool init(StageDelegate* stageDelegate) override;
 
     // The head's circle against the sprite's rotated rectangle.
     bool isCircleCollidesSprite(const engine::Vec2& center, float radius,

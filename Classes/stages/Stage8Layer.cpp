@@ -39,6 +39,15 @@ engine::RefPtr<Stage8Layer> Stage8Layer::create(StageDelegate* stageDelegate) {
     return engine::makeRef<Stage8Layer>(stageDelegate);
 }
 
+bool Stage8Layer::init(StageDelegate* stageDelegate) {
+    if (!StageLayer::init(stageDelegate)) return false;
+    if (!engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBallFrame)) {
+        engine::log("Stage8Layer: cannot build the stage without the frame %s", kBallFrame);
+        return false;
+    }
+    return true;
+}
+
 void Stage8Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;

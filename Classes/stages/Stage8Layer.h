@@ -14,6 +14,8 @@ class Stage8Layer : public StageLayer {
     static constexpr int kEnemyTag = 101;
 
     static engine::RefPtr<Stage8Layer> create(StageDelegate* stageDelegate);
+    // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
+    bool init(StageDelegate* stageDelegate) override;
 
     const RingQueue<engine::Sprite*>& getEnemies() const { return enemies; }
 

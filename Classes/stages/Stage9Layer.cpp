@@ -28,6 +28,17 @@ engine::RefPtr<Stage9Layer> Stage9Layer::create(StageDelegate* stageDelegate) {
     return engine::makeRef<Stage9Layer>(stageDelegate);
 }
 
+bool Stage9Layer::init(StageDelegate* stageDelegate) {
+    if (!StageLayer::init(stageDelegate)) return false;
+    // The pillars and the dots along their faces, which are what the head hits.
+    if (!EnemyStage9::create(true) || !EnemyStage9::create(false) ||
+        !engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame)) {
+        engine::log("Stage9Layer: cannot build the stage without its pillar and dot frames");
+        return false;
+    }
+    return true;
+}
+
 void Stage9Layer::initVariables() {
     StageLayer::initVariables();
     waveFrameCount = 0;

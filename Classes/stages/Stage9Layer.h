@@ -17,6 +17,8 @@ class Stage9Layer : public StageLayer {
     static constexpr int kEdgeDotCount = 25;
 
     static engine::RefPtr<Stage9Layer> create(StageDelegate* stageDelegate);
+    // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
+    bool init(StageDelegate* stageDelegate) override;
 
     const RingQueue<EnemyStage9*>& getPillars() const { return pillars; }
     const std::vector<engine::Sprite*>& getEdgeDots() const { return edgeDots; }

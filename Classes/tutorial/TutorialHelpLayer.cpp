@@ -93,7 +93,8 @@ bool TutorialHelpLayer::onTouchBegan(engine::Touch*) {
 }
 
 void TutorialHelpLayer::skipButtonTapped(engine::MenuItem* item) {
-    if (isChoiceMade) return;
+    // Without a delegate there is nowhere to leave to: the choice stays open for a tap to start.
+    if (isChoiceMade || !delegate) return;
     isChoiceMade = true;
     item->runAction(tutorialButtonPress([this] { skipTouched(); }));
 }

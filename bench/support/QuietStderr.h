@@ -7,11 +7,14 @@
 
 #include <cstdio>
 
+#include "engine/Log.h"
+
 namespace benchsupport {
 
 class QuietStderr {
   public:
     QuietStderr() {
+        engine::flushLog();
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
@@ -21,6 +24,7 @@ class QuietStderr {
         }
     }
     ~QuietStderr() {
+        engine::flushLog();
         std::fflush(stderr);
         if (saved_ < 0) return;
         ::dup2(saved_, STDERR_FILENO);

@@ -9,8 +9,10 @@
 
 namespace engine {
 
-RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath) {
+    // Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    SDL_Surface* surface = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
     if (!surface) {
         log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;

@@ -10,9 +10,10 @@
 namespace engine {
 namespace {
 
-// Open fonts, shared by every label for the life of the process.
+// Open fonts, shared by every label for the life of the process (never destroyed, so they stay
+// reachable to the end, like the other caches).
 TTF_Font* openFont(const std::string& path, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("Label: cannot start the font renderer: %s", TTF_GetError());
         return nullptr;

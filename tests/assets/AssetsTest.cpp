@@ -79,18 +79,36 @@ TEST_F(AssetsTest, SoundsExistOnTheSearchPaths) {
         EXPECT_TRUE(FileUtils::getInstance().isFileExist(sound)) << sound;
 }
 
-TEST_F(AssetsTest, StageTableCoversTheFirstFortyStagesAndMeetsTheComputedRule) {
+TEST_F(AssetsTest, StageTableOpensWithEachMechanicAndNeverEasesIntoTheComputedRecords) {
     StageManager* stages = StageManager::getInstance();
     int previousTarget = 0;
-    for (int id = 1; id <= 40; ++id) {
+    int lastListed = 0;
+    int lastTargetOfType[11] = {};
+    for (int id = 1; id <= 60; ++id) {
         StageData data = stages->getStage(id);
-        EXPECT_EQ(data.stage, (id - 1) % 10 + 1) << id;
+        if (id <= 10) {
+            EXPECT_EQ(data.stage, id) << id << ": each mechanic's first stage";
+        }
+        ASSERT_GE(data.stage, 1) << id;
+        ASSERT_LE(data.stage, 10) << id;
         EXPECT_GT(data.score, 0) << id;
         EXPECT_GE(data.score, previousTarget) << id << ": targets never fall";
+        if (id > 10) {
+            EXPECT_GT(data.score, lastTargetOfType[data.stage])
+                << id << ": mechanic " << data.stage << " comes back asking for more";
+        }
+        lastTargetOfType[data.stage] = data.score;
         previousTarget = data.score;
+        lastListed = id;
     }
-    EXPECT_LE(previousTarget, stages->getStage(41).score);
-    EXPECT_EQ(stages->getStage(41).score, 10);
+    const StageData firstComputed = stages->getStage(lastListed + 1);
+    EXPECT_EQ(firstComputed.score, 30);
+    EXPECT_GE(firstComputed.score, previousTarget) << "no drop at the hand-over";
+    for (int id = lastListed + 1; id <= lastListed + 10; ++id) {
+        const StageData computed = stages->getStage(id);
+        EXPECT_GT(computed.score, lastTargetOfType[computed.stage])
+            << id << ": mechanic " << computed.stage << " comes back asking for more";
+    }
 }
 
 }  // namespace

@@ -121,6 +121,25 @@ TEST(ReplayScriptTest, RejectsAMalformedLineNamingIt) {
     }
 }
 
+// A huge word in a bad line is named by a short prefix only: the message stays small.
+TEST(ReplayScriptTest, AnErrorQuotesOnlyAShortPrefixOfAHugeWord) {
+    const std::string huge(50u << 20, '7');
+    const std::pair<std::string, std::string> cases[] = {
+        {"@" + huge + "x quit", "found \"@7777"},
+        {"@3 " + huge + "x", "unknown command \"7777"},
+        {"@3 down " + huge + "x 1", "\"7777"},
+        {"@3 down 1 1 " + huge, "is not a finger id"},
+    };
+    for (const auto& c : cases) {
+        auto result = parseReplayScript("@0 down 1 1\n" + c.first + "\n");
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.errorLine, 2);
+        EXPECT_LT(result.error.size(), 120u) << result.error.substr(0, 120);
+        EXPECT_NE(result.error.find(c.second), std::string::npos) << result.error.substr(0, 120);
+        EXPECT_NE(result.error.find("...\""), std::string::npos) << result.error.substr(0, 120);
+    }
+}
+
 TEST(ReplayScriptTest, FramesMustNotGoBackwards) {
     auto result = parseReplayScript("@5 down 1 1\n@5 move 2 2\n@4 up 2 2\n");
     EXPECT_EQ(result.errorLine, 3);

@@ -30,13 +30,16 @@ TEST(RunnerOptionsTest, DefaultsAreAWindowedAndroidPhone) {
     EXPECT_FALSE(o.startTime);
     EXPECT_FALSE(o.frames);
     EXPECT_TRUE(o.scriptFile.empty());
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_TRUE(o.recordFile.empty());
 }
 
 TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
-    auto result = parse({"--window", "480x800", "--headless", "--keep-running-unfocused",
-                         "--platform=ipad", "--data-dir", "/tmp/d", "--assets=/a", "--seed",
-                         "18446744073709551615", "--start-time=1700000000", "--frames", "0",
-                         "--script", "s.txt", "--screenshot-dir=shots"});
+    auto result =
+        parse({"--window", "480x800", "--headless", "--keep-running-unfocused", "--platform=ipad",
+               "--data-dir", "/tmp/d", "--assets=/a", "--seed", "18446744073709551615",
+               "--start-time=1700000000", "--frames", "0", "--script", "s.txt",
+               "--screenshot-dir=shots", "--autoplay", "--record=session.txt"});
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.windowWidth, 480);
@@ -52,6 +55,41 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(*o.frames, 0u);
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.recordFile, "session.txt");
+}
+
+TEST(RunnerOptionsTest, HostSettingsBecomeTheHostsPropertiesInOrder) {
+    EXPECT_TRUE(parse({}).options.hostSettings.empty());
+    auto result = parse({"--host-setting", "adrect.available=true", "--frames", "3",
+                         "--host-setting=video.length=0", "--host-setting", "ranking.rank=-2"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(result.options.hostSettings, (Settings{{"twinestep.adrect.available", "true"},
+                                                     {"twinestep.video.length", "0"},
+                                                     {"twinestep.ranking.rank", "-2"}}));
+}
+
+TEST(RunnerOptionsTest, NoJavaIsAFlagListedInTheHelp) {
+    EXPECT_FALSE(parse({}).options.noJava);
+    auto result = parse({"--headless", "--no-java", "--frames", "1"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.noJava);
+    EXPECT_FALSE(parse({"--no-java=1"}).ok());
+    EXPECT_FALSE(parse({"--no-java", "--no-java"}).ok());
+    EXPECT_NE(std::string(desktop::runnerUsage()).find("  --no-java "), std::string::npos);
+}
+
+TEST(RunnerOptionsTest, AnErrorQuotesOnlyAShortPrefixOfAHugeArgument) {
+    const std::string huge(1u << 20, 'w');
+    const std::string unknown = "--" + huge;
+    const std::string window = "--window=" + huge;
+    for (const std::string& argument : {unknown, window}) {
+        auto result = parse({argument.c_str()});
+        ASSERT_FALSE(result.ok());
+        EXPECT_LT(result.error.size(), 160u) << result.error.substr(0, 160);
+        EXPECT_NE(result.error.find("www...\""), std::string::npos) << result.error.substr(0, 160);
+    }
 }
 
 TEST(RunnerOptionsTest, EachPlatformName) {
@@ -89,6 +127,16 @@ TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAReason) {
         {{"--start-time", "soon"}, "seconds since the epoch"},
         {{"--script="}, "is not a path"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--host-setting", "adrect"}, "is not NAME=VALUE"},
+        {{"--host-setting", "adrect.shown=true"}, "is not NAME=VALUE"},
+        {{"--host-setting", "twinestep.adrect.available=true"}, "is not NAME=VALUE"},
+        {{"--host-setting", "adrect.available=yes"},
+         "adrect.available \"yes\" is not true or false"},
+        {{"--host-setting", "video.length=-1"}, "video.length \"-1\" is not a count"},
+        {{"--host-setting", "ranking.rank=first"}, "ranking.rank \"first\" is not an integer"},
+        {{"--host-setting", "ranking.rank=3000000000"}, "is not an integer"},
+        {{"--host-setting=video.watched=true", "--host-setting", "video.watched=false"},
+         "video.watched given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);

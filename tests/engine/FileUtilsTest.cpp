@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -131,6 +134,76 @@ TEST(FileUtilsPathTest, JoinsAndSplitsPaths) {
     EXPECT_EQ(FileUtils::directoryOf("a/b/c.plist"), "a/b");
     EXPECT_EQ(FileUtils::directoryOf("c.plist"), "");
     EXPECT_EQ(FileUtils::directoryOf("/c.plist"), "/");
+}
+
+// Links inside the asset folder are followed only while they stay inside it: names are checked
+// for ".." and absolute paths, but a link needs neither to lead out.
+TEST_F(FileUtilsTest, RefusesFilesThatALinkLeadsOutOfTheAssetFolder) {
+    testsupport::ScratchDir outside;
+    outside.write("secret/stages.plist", "outside");
+    outside.write("lone.png", "outside");
+    assets_.write("images/real.png", "inside");
+    struct Link {
+        std::string target, name;
+    };
+    const Link links[] = {
+        {outside.file("secret"), assets_.file("data")},
+        {outside.file("lone.png"), assets_.file("images/lone.png")},
+        {assets_.file("images/real.png"), assets_.file("images/alias.png")},
+        {"../images/real.png", assets_.file("relative.png")},
+        {"/", assets_.file("images/everything")},
+    };
+    for (const Link& link : links)
+        ASSERT_EQ(::symlink(link.target.c_str(), link.name.c_str()), 0) << link.name;
+
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"stages.plist", false},  // through a linked folder
+        {"lone.png", false},      // a linked file
+        {"everything/etc/passwd", false},
+        {"alias.png", true},  // a link that stays inside
+        {"real.png", true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture capture(true);
+        EXPECT_EQ(files().fullPathForFilename(c.name).empty(), !c.found) << c.name;
+        EXPECT_EQ(capture.contains("leads out of the asset folder"), !c.found) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, TheRootIsKeptAbsoluteWithItsLinksResolved) {
+    assets_.write("images/x.txt", "x");
+    testsupport::ScratchDir elsewhere;
+    const std::string link = elsewhere.file("assets-link");
+    ASSERT_EQ(::symlink(assets_.path().c_str(), link.c_str()), 0);
+    char real[PATH_MAX];
+    ASSERT_NE(::realpath(assets_.path().c_str(), real), nullptr);
+
+    files().setAssetRoot(link + "/");
+    EXPECT_EQ(files().getAssetRoot(), real);
+    EXPECT_EQ(files().fullPathForFilename("x.txt"), std::string(real) + "/images/x.txt");
+
+    char before[PATH_MAX];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(elsewhere.path().c_str()), 0);
+    files().setAssetRoot("assets-link");
+    ASSERT_EQ(::chdir("/"), 0);
+    const std::string found = files().fullPathForFilename("x.txt");
+    ASSERT_EQ(::chdir(before), 0);
+    EXPECT_EQ(found, std::string(real) + "/images/x.txt");
+}
+
+TEST_F(FileUtilsTest, QuotesAtMostAShortPrefixOfARefusedName) {
+    engine::LogCapture capture(true);
+    const std::string name = "../" + std::string(1 << 20, 'a');
+    EXPECT_EQ(files().fullPathForFilename(name), "");
+    EXPECT_EQ(FileUtils::joinInside("/x", name), "");
+    ASSERT_EQ(capture.lines().size(), 2u);
+    for (const std::string& line : capture.lines())
+        EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "support/ChildProcess.h"
+#include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchDir.h"
 
 using engine::SettingsStore;
@@ -246,33 +248,13 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeMadeKeepsValuesInMemoryUntilItCan) {
     EXPECT_EQ(reopened.getInt("TotalScore", 0), 9);
 }
 
-// Lowers the largest file size this process may write, as a full disk would; restores it after.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(SettingsStoreTest, AFullDiskFailsEachSetAndTheValuesAreSavedOnceItFreesUp) {
     SettingsStore store;
     ASSERT_TRUE(store.open(path()));
     ASSERT_TRUE(store.setInt("before", 1));
     const std::string bulky(200000, 'x');
     {
-        FileSizeLimit full(1);
+        testsupport::FileSizeLimit full(1);
         EXPECT_FALSE(store.setString("bulky", bulky));
         EXPECT_FALSE(store.setInt("during", 2));
         EXPECT_TRUE(capture_.contains("could not save \"during\""));
@@ -301,7 +283,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeOpenedForWritingIsStillReadAndCatche
     {
         // After a clean close, opening makes the write-ahead log's index anew, which a full disk
         // refuses.
-        FileSizeLimit full(1);
+        testsupport::FileSizeLimit full(1);
         EXPECT_FALSE(store.open(path()));
         EXPECT_TRUE(capture_.contains("read " + path() + " without writing"));
         EXPECT_EQ(store.getInt("LaunchCount", 0), 41);
@@ -334,42 +316,14 @@ TEST_F(SettingsStoreTest, AFolderWithUriCharactersIsReadWithoutWritingToo) {
         ASSERT_TRUE(earlier.open(oddPath));
         ASSERT_TRUE(earlier.setInt("LaunchCount", 7));
     }
-    FileSizeLimit full(1);
+    testsupport::FileSizeLimit full(1);
     SettingsStore store;
     EXPECT_FALSE(store.open(oddPath));
     EXPECT_EQ(store.getInt("LaunchCount", 0), 7);
 }
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::string(old) : std::string(), old != nullptr});
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->existed)
-                ::setenv(it->name.c_str(), it->value.c_str(), 1);
-            else
-                ::unsetenv(it->name.c_str());
-        }
-    }
-
-  private:
-    struct Saved {
-        std::string name, value;
-        bool existed;
-    };
-    std::vector<Saved> saved_;
-};
-
 TEST_F(SettingsStoreTest, TheDataFolderComesFromTheOverrideThenTheEnvironment) {
-    ScopedEnvironment environment;
+    testsupport::ScopedEnvironment environment;
     SettingsStore::setDataDir("");
     environment.set("TWINESTEP_DATA_DIR", nullptr);
     environment.set("XDG_DATA_HOME", nullptr);

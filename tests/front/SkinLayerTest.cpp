@@ -209,6 +209,23 @@ TEST_F(SkinLayerTest, TappingTheCurrentSkinClosesWithoutAChoice) {
     EXPECT_EQ(layer->getParent(), nullptr);
 }
 
+TEST_F(SkinLayerTest, ACurrentSkinBelowTheHighestUnlockedKeepsTheMarkerAndTheCloseTap) {
+    PrivateUserDefault::setMaxUnlockedSkin(4);
+    PrivateUserDefault::setUnlockedSkin(6, 4);
+    PrivateUserDefault::setCurrentSkin(6, 2);
+    SkinLayer* layer = present(&journal, 6);
+    EXPECT_FLOAT_EQ(board(layer)->getChildByTag(SkinLayer::kTagMarker)->getPositionX(),
+                    skinButton(layer, 2)->getPositionX());
+    step(kSlideFrames + 1);
+    tapNode(skinButton(layer, 4));
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"replace 6 4"}));
+    engine::RefPtr<SkinLayer> keep(layer);
+    tapNode(skinButton(layer, 2));
+    step(kSlideFrames + 1);
+    EXPECT_EQ(layer->getParent(), nullptr) << "the current skin closes the selector";
+    EXPECT_EQ(journal.calls.size(), 1u);
+}
+
 TEST_F(SkinLayerTest, BadStagesAndSkinsFailSoft) {
     EXPECT_EQ(SkinLayer::createWithDelegate(&journal, 0), nullptr);
     PrivateUserDefault::setCurrentSkin(3, 12);

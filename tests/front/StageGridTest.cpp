@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -95,6 +96,16 @@ TEST(StageGridRules, GrowthNeedsTheLastFortyOneStagesCleared) {
     EXPECT_EQ(asked, 2) << "the look stops at the first stage not cleared";
 }
 
+TEST(StageGridRules, GrowthStopsAtTheStageLimit) {
+    constexpr int limit = SavedRange::kMaxTotalStages;
+    auto allCleared = [](int) { return true; };
+    const std::map<int, int> cases = {{limit - 41, 40}, {limit - 40, 40}, {limit - 39, 39},
+                                      {limit - 1, 1},   {limit, 0},       {limit + 1, 0},
+                                      {INT_MAX, 0}};
+    for (const auto& [total, added] : cases)
+        EXPECT_EQ(stagesToAdd(total, allCleared), added) << "total " << total;
+}
+
 TEST(StageGridRules, GridPlacesFourColumnsFromTheTop) {
     const StageGridLayout layout(320.f, 70);
     EXPECT_EQ(layout.rows, 18);
@@ -121,6 +132,22 @@ TEST(StageGridRules, InitialScrollShowsTheHighestUnlockedRow) {
     // A grid shorter than the view rests with its top at the view's top.
     const StageGridLayout small(320.f, 8);
     EXPECT_FLOAT_EQ(small.initialOffset(view, 8), small.contentHeight - view);
+}
+
+TEST(StageGridRules, InitialScrollWaitsUntilTheRowIsHalfAButtonOutOfView) {
+    const StageGridLayout layout(320.f, 70);
+    const int stage = 21;  // row 5
+    const float focus = layout.cell * (18 - 0.5f - 5);
+    struct Case {
+        float beyondHalfAButton;  // how far the row's centre lies below the view, past 25.5
+        bool scrolls;
+    };
+    for (Case c : {Case{-0.25f, false}, Case{0.25f, true}, Case{-20.f, false}, Case{20.f, true}}) {
+        SCOPED_TRACE(c.beyondHalfAButton);
+        const float top = focus + 25.5f + c.beyondHalfAButton;
+        const float view = layout.contentHeight - top;
+        EXPECT_FLOAT_EQ(layout.initialOffset(view, stage), c.scrolls ? focus - view * 0.5f : top);
+    }
 }
 
 }  // namespace

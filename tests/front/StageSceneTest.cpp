@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "FrontFixture.h"
+#include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/GameScene.h"
+#include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
+#include "progress/SavedRange.h"
 #include "screens/LockLayer.h"
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
@@ -161,6 +165,70 @@ TEST_F(StageSceneTest, ClearingTheLastStagesAddsABlockThatPopsIn) {
     for (int id = 60; id <= 100; ++id) clear(id, 1, 1);
     open();
     EXPECT_TRUE(log.contains("total stage: 100 -> 140"));
+}
+
+class StageSceneAdvertTest : public StageSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StageSceneAdvertTest, AsksForTheInterstitialOnlyWhenBuiltForIt) {
+    // Long after the launch and any earlier interstitial, so the pacing would allow one.
+    const std::time_t launch = 2'100'000'000;
+    std::time_t now = launch;
+    engine::setWallClock([&now] { return now; });
+    AdInterstitialUtil::getInstance()->recordLaunchTime();
+    now += 1000;
+    hostCalls();
+    const bool withAdSplash = GetParam();
+    open(withAdSplash);
+    step(30);
+    EXPECT_EQ(countHostCalls("host: showAdSplash(1)"), withAdSplash ? 1 : 0);
+    engine::setWallClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, StageSceneAdvertTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAdvert" : "WithoutAdvert";
+                         });
+
+// A stored total sizes the grid only within its range: a huge one would take all memory (or
+// minutes) to build, one below 70 still offers the first list.
+TEST_F(StageSceneTest, AStoredTotalOutsideItsRangeIsClampedAndLoggedOnce) {
+    struct Case {
+        int stored, shown;
+    };
+    const Case cases[] = {{INT_MAX, SavedRange::kMaxTotalStages},
+                          {50000000, SavedRange::kMaxTotalStages},
+                          {SavedRange::kMaxTotalStages, SavedRange::kMaxTotalStages},
+                          {-5, 70},
+                          {INT_MIN, 70}};
+    for (const Case& c : cases) {
+        SavedRange::forgetLoggedItems();
+        PrivateUserDefault::setTotalStages(c.stored);
+        engine::LogCapture log(true);
+        StageScene* stages = open();
+        ASSERT_NE(stages, nullptr) << c.stored;
+        EXPECT_NE(stages->getStageButton(c.shown), nullptr) << c.stored;
+        EXPECT_EQ(stages->getStageButton(c.shown + 1), nullptr) << c.stored;
+        EXPECT_EQ(stages->getNewStagesCount(), 0) << c.stored;
+        EXPECT_EQ(PrivateUserDefault::getTotalStages(), c.stored) << "nothing is written back";
+        const bool outside = c.stored != c.shown;
+        EXPECT_EQ(log.count("saved TotalStages is " + std::to_string(c.stored)), outside ? 1 : 0)
+            << c.stored;
+    }
+}
+
+TEST_F(StageSceneTest, StoredCountsAndSkinsOutsideTheirRangeDrawAsTheirNearestEnd) {
+    clear(1, INT_MAX, INT_MAX);
+    clear(2, -7, -3);
+    StageScene* stages = open();
+    ASSERT_NE(stages, nullptr);
+    const std::vector<engine::Label*> huge = labels(stages->getStageButton(1));
+    ASSERT_EQ(huge.size(), 2u);
+    EXPECT_EQ(huge[1]->getString(), "100+");
+    EXPECT_EQ(pressedImage(stages->getStageButton(1))->getColor(), Color3B(153, 0, 0))
+        << "the rainbow skin";
+    const std::vector<engine::Label*> negative = labels(stages->getStageButton(2));
+    ASSERT_EQ(negative.size(), 2u);
+    EXPECT_EQ(negative[1]->getString(), "0/10");
 }
 
 TEST_F(StageSceneTest, OpensScrolledToAFarDownHighestStage) {

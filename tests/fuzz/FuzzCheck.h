@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Log.h"
+
 #define FUZZ_CHECK(condition)                                                                  \
     do {                                                                                       \
         if (!(condition)) {                                                                    \
+            engine::flushLog();                                                                \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
             std::abort();                                                                      \
         }                                                                                      \

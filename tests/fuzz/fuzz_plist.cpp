@@ -102,7 +102,23 @@ class StageFileRoot {
     std::string root_;
 };
 
-// The catalogue loaded from these rows answers a playable record for every id they name.
+// Whether a row names `id` with the mechanic type `type`.
+bool listsType(const engine::ValueVector& rows, int id, int type) {
+    for (const Value& row : rows) {
+        const engine::ValueMap& map = row.asValueMap();
+        auto rowId = map.find("id");
+        auto rowType = map.find("stage");
+        if (rowId == map.end() || rowType == map.end()) continue;
+        if (rowId->second.getType() != Value::Type::Integer ||
+            rowType->second.getType() != Value::Type::Integer)
+            continue;
+        if (rowId->second.asInt64() == id && rowType->second.asInt64() == type) return true;
+    }
+    return false;
+}
+
+// The catalogue loaded from these rows answers, for every id they name, a record of that id with
+// a target of at least 1 and a mechanic of 1 to 10 unless the file lists the id with another.
 void checkCatalogue(const std::string& bytes, const engine::ValueVector& rows) {
     StageFileRoot files(bytes);
     if (files.root().empty()) return;
@@ -121,8 +137,10 @@ void checkCatalogue(const std::string& bytes, const engine::ValueVector& rows) {
         const int stageId = static_cast<int>(id->second.asInt64());
         const StageData data = stages->getStage(stageId);
         FUZZ_CHECK(data.id == stageId);
-        FUZZ_CHECK(data.stage >= StageManager::kFirstStageType &&
-                   data.stage <= StageManager::kLastStageType);
+        FUZZ_CHECK(data.score >= StageManager::kLowestTarget);
+        // A type outside 1 to 10 only ever comes from a row listing this id with it.
+        if (data.stage < StageManager::kFirstStageType || data.stage > StageManager::kLastStageType)
+            FUZZ_CHECK(listsType(rows, stageId, data.stage));
     }
     StageManager::destroyInstance();
 }

@@ -57,6 +57,7 @@ class OpenStage1Layer : public Stage1Layer {
   public:
     using Stage1Layer::barGap;
     using Stage1Layer::bars;
+    using Stage1Layer::barTurn;
     using StageLayer::isUndead;
     using StageLayer::speedY;
 };

@@ -1,4 +1,5 @@
-// The input layer follows the newest finger and reports only that finger's moves and end.
+// The input layer follows the newest finger and reports only that finger's moves and end (a
+// cancel counts as an end).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,12 +83,22 @@ TEST_F(InputLayerTest, OfFingersLandingTogetherTheLastIsFollowed) {
     EXPECT_EQ(recorder.reports.size(), 3u);
 }
 
-TEST_F(InputLayerTest, ACancelledTouchReportsNoEnd) {
+TEST_F(InputLayerTest, ACancelOfTheFollowedFingerIsReportedAsItsEnd) {
     touch(TouchPhase::Began, 30, 40, 3);
     step();
-    touch(TouchPhase::Cancelled, 30, 40, 3);
+    touch(TouchPhase::Cancelled, 31, 41, 3);
     step();
-    EXPECT_EQ(recorder.reports, (Reports{"began 30,40"}));
+    EXPECT_EQ(recorder.reports, (Reports{"began 30,40", "ended 31,41"}));
+}
+
+TEST_F(InputLayerTest, ACancelOfAFingerNoLongerFollowedReportsNothing) {
+    touch(TouchPhase::Began, 10, 10, 1);
+    step();
+    touch(TouchPhase::Began, 20, 20, 2);
+    step();
+    touch(TouchPhase::Cancelled, 11, 11, 1);
+    step();
+    EXPECT_EQ(recorder.reports, (Reports{"began 10,10", "began 20,20"}));
 }
 
 TEST_F(InputLayerTest, NothingIsReportedWithoutADelegateButTheFingerIsStillFollowed) {

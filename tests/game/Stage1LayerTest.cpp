@@ -1,6 +1,8 @@
 // The bar pairs of stage type 1: layout, narrowing, points, colours and collisions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -99,6 +101,48 @@ INSTANTIATE_TEST_SUITE_P(Balances, Stage1GapTest,
                                            GapCase{0, {55, 55, 55, 55, 55, 55, 55, 55, 55, 55}},
                                            GapCase{3, {55, 55, 55, 55, 55, 55, 55, 55, 55, 55}},
                                            GapCase{-4, {55, 55, 55, 55, 55, 55, 55, 55, 55, 55}}));
+
+struct HeightCase {
+    int score;
+    std::set<int> steps;  // every k of f = 0.75 + 0.1 k the moved pairs take, low scores first
+    bool alternates;      // highs (k 3 to 5) and lows (k 0 to 2) in turn, by the turn counter
+};
+
+class Stage1HeightTest : public Stage1LayerTest,
+                         public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(Stage1HeightTest, MovedPairsTakeTheirHeightFromTheScoreBand) {
+    const HeightCase& c = GetParam();
+    OpenStage1Layer* stage = build<OpenStage1Layer>();
+    ASSERT_TRUE(stage);
+    stage->gameStart();
+    std::set<int> steps;
+    int placed = stage->getBarCount();
+    flyThrough(stage, 4000, [&](int) {
+        delegate.score = c.score;
+        if (stage->getBarCount() == placed) return;
+        placed = stage->getBarCount();
+        const Sprite* upper = stage->bars[2 * static_cast<size_t>((placed - 1) % 3)];
+        const int k = static_cast<int>(std::lround((upper->getPositionY() / 480.f - 0.75f) / 0.1f));
+        steps.insert(k);
+        if (c.alternates) {
+            // The counter was even before this pair was placed: a low opening.
+            EXPECT_EQ(k <= 2, stage->barTurn % 2 == 1) << "pair " << placed << " k " << k;
+        }
+    });
+    EXPECT_GE(placed, 18);
+    EXPECT_EQ(steps, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, Stage1HeightTest,
+                         ::testing::Values(HeightCase{0, {2, 3}, false},
+                                           HeightCase{7, {2, 3}, false},
+                                           HeightCase{8, {1, 2, 3, 4}, false},
+                                           HeightCase{20, {1, 2, 3, 4}, false},
+                                           HeightCase{21, {0, 1, 2, 3, 4, 5}, true}),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) {
+                             return "Score" + std::to_string(info.param.score);
+                         });
 
 TEST_F(Stage1LayerTest, APairScoresOnceWhenTheHeadPassesTheUpperBarsCentre) {
     OpenStage1Layer* stage = build<OpenStage1Layer>();

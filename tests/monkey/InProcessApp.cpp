@@ -25,6 +25,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "support/AssetCopy.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -55,17 +56,11 @@ std::string makeTempDir(const char* what) {
     return pattern;
 }
 
-// The game's assets seen through links, with `rows` as the stage table; empty on failure.
+// The game's assets, with `rows` as the stage table; empty on failure.
 std::string assetsWithStageTable(const std::vector<StageData>& rows) {
     const std::string dir = makeTempDir("assets");
     if (dir.empty()) return dir;
-    const fs::path real = fs::path(TWINESTEP_SOURCE_DIR) / "assets";
-    std::error_code failed;
-    for (const fs::directory_entry& entry : fs::directory_iterator(real, failed)) {
-        if (entry.path().filename() == "data") continue;
-        fs::create_directory_symlink(entry.path(), fs::path(dir) / entry.path().filename(), failed);
-    }
-    fs::create_directory(fs::path(dir) / "data", failed);
+    if (!testsupport::copyGameAssets(dir, false)) return std::string();
     std::ofstream table(fs::path(dir) / "data" / "stages.plist");
     table << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
     for (const StageData& row : rows) {
@@ -74,7 +69,8 @@ std::string assetsWithStageTable(const std::vector<StageData>& rows) {
               << "</integer><key>option_1</key><integer>" << row.option_1 << "</integer></dict>\n";
     }
     table << "</array>\n</plist>\n";
-    return failed ? std::string() : dir;
+    table.close();
+    return table ? dir : std::string();
 }
 
 void forgetHostDelegates() {

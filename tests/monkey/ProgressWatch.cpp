@@ -1,8 +1,11 @@
 #include "ProgressWatch.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 
 namespace monkey {
@@ -126,6 +129,42 @@ void ProgressWatch::check(std::vector<std::string>& problems) {
     last_ = std::move(now);
     lastTotals_ = totals;
     checkedBefore_ = true;
+    checkFile(problems);
+}
+
+void ProgressWatch::checkFile(std::vector<std::string>& problems) {
+    const engine::SettingsStore& live = engine::SettingsStore::getInstance();
+    const std::string& path = live.getPath();
+    if (path.empty()) return;
+    if (live.hasUnsavedChanges()) report(problems, "values wait in memory for %s", path.c_str());
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &rows, nullptr) !=
+            SQLITE_OK) {
+        report(problems, "%s cannot be read afresh: %s", path.c_str(), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    std::set<std::string> onDisk;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        if (!key) continue;
+        onDisk.insert(key);
+        const std::string inMemory = live.getString(key, "<absent>");
+        const unsigned char* valueText = sqlite3_column_text(rows, 1);
+        const std::string stored = valueText ? reinterpret_cast<const char*>(valueText) : "";
+        const bool same =
+            sqlite3_column_type(rows, 1) == SQLITE_FLOAT
+                ? live.getFloat(key, -1.f) == static_cast<float>(sqlite3_column_double(rows, 1))
+                : inMemory == stored;
+        if (!same)
+            report(problems, "%s: %s in memory, %s on disk", key, inMemory.c_str(), stored.c_str());
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    for (const std::string& key : live.getKeys())
+        if (onDisk.count(key) == 0) report(problems, "%s: in memory only", key.c_str());
 }
 
 }  // namespace monkey

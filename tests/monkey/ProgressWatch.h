@@ -5,7 +5,8 @@
 // when it is stage 1, the stage before it was cleared, or its stage lock dialog was seen; the
 // cleared mark matches the clear count; no stage has more clears than finished runs; the totals
 // are the sums of the stages; the number of stages offered is 70 or more. Across checks nothing
-// earned is ever lost: counts, unlocks, skins and totals never go down.
+// earned is ever lost: counts, unlocks, skins and totals never go down. And what the game holds in
+// memory is what a fresh read of the store's file finds: every value has reached the disk.
 #pragma once
 
 #include <map>
@@ -28,6 +29,8 @@ class ProgressWatch {
     void noteScreen(const ScreenView& screen);
     // Appends a line per broken rule to `problems`.
     void check(std::vector<std::string>& problems);
+    // Compares the store's values in memory with a fresh read of its file; a line per difference.
+    static void checkFile(std::vector<std::string>& problems);
 
   private:
     struct StageRecord {

@@ -1,5 +1,6 @@
 // The progress checks of the monkey catch the faults they are for, and only those.
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -120,6 +121,63 @@ TEST_F(ProgressWatchTest, ProgressThatGoesBackIsReported) {
     EXPECT_THAT(problems, ::testing::Contains(HasSubstr("stage 1: clears went from 3 to 2")));
     EXPECT_THAT(problems, ::testing::Contains(HasSubstr("unlocked skin went from 3 to 2")));
     EXPECT_THAT(problems, ::testing::Contains(HasSubstr("total clears went from 3 to 2")));
+}
+
+struct FileFault {
+    const char* name;
+    const char* sql;  // run behind the store's back
+    const char* reported;
+};
+
+TEST_F(ProgressWatchTest, AFileThatDiffersFromTheValuesInMemoryIsReported) {
+    clear(1, 2);
+    P::setValue("Twinestep_Ratio", 0.1f);
+    EXPECT_THAT(check(), ::testing::IsEmpty());
+    const FileFault faults[] = {
+        {"a value changed", "UPDATE settings SET value = 1 WHERE key = 'Twinestep_ClearCount_1'",
+         "Twinestep_ClearCount_1: 2 in memory, 1 on disk"},
+        {"a value lost", "DELETE FROM settings WHERE key = 'Twinestep_PlayCount_1'",
+         "Twinestep_PlayCount_1: in memory only"},
+        {"a value never read", "INSERT INTO settings VALUES('Twinestep_Stray', 4)",
+         "Twinestep_Stray: <absent> in memory, 4 on disk"},
+        {"a real changed", "UPDATE settings SET value = 0.2 WHERE key = 'Twinestep_Ratio'",
+         "Twinestep_Ratio"},
+    };
+    for (const FileFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        // Each fault on the store as the game left it.
+        engine::SettingsStore::setDataDir(dir.path());
+        engine::SettingsStore::getInstance();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file(engine::SettingsStore::kFileName).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, fault.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::vector<std::string> problems;
+        monkey::ProgressWatch::checkFile(problems);
+        EXPECT_THAT(problems, ::testing::Contains(HasSubstr(fault.reported)));
+        // Undone, so that the next fault starts from the game's values.
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        P::setStageUnlocked(1, true);
+        engine::SettingsStore::setDataDir(dir.path());
+        clear(1, 2);
+        P::setValue("Twinestep_Ratio", 0.1f);
+    }
+}
+
+TEST_F(ProgressWatchTest, AValueThatHasNotReachedTheDiskIsReported) {
+    clear(1, 2);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(engine::SettingsStore::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(P::setClearCount(1, 3));
+    std::vector<std::string> problems;
+    monkey::ProgressWatch::checkFile(problems);
+    EXPECT_THAT(problems, ::testing::Contains(HasSubstr("values wait in memory")));
+    EXPECT_THAT(problems, ::testing::Contains(HasSubstr("3 in memory, 2 on disk")));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 }  // namespace

@@ -108,6 +108,24 @@ TEST_F(AdInterstitialUtilTest, GameEntriesWithinTheIntervalShowOnTheThird) {
     EXPECT_EQ(util->getGameCount(), 0);
 }
 
+TEST_F(AdInterstitialUtilTest, AnEntryPassingTheIntervalClearsTheRefusedCount) {
+    AdInterstitialUtil* util = launch(1);
+    now = kLaunch + 40;
+    ASSERT_TRUE(util->showAdSplash());
+    now += 5;
+    ASSERT_FALSE(util->showAdSplash());
+    ASSERT_FALSE(util->showAdSplash());
+    ASSERT_EQ(util->getGameCount(), 2);
+    now += 60;
+    EXPECT_TRUE(util->showAdSplash()) << "by the interval";
+    EXPECT_TRUE(hostShowed());
+    EXPECT_EQ(util->getGameCount(), 0);
+    now += 5;
+    EXPECT_FALSE(util->showAdSplash()) << "two refusals again before the next one";
+    EXPECT_FALSE(util->showAdSplash());
+    EXPECT_FALSE(hostShowed());
+}
+
 TEST_F(AdInterstitialUtilTest, BackFromTheBackgroundAfterThreeMinutesIgnoresWaitAndInterval) {
     AdInterstitialUtil* util = launch(1);
     now = kLaunch + 5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -22,6 +23,13 @@ bool sameRecord(const StageData& a, const StageData& b) {
            << "got (" << actual.id << ", " << actual.stage << ", " << actual.score << ", "
            << actual.option_1 << "), expected (" << id << ", " << stage << ", " << score << ", "
            << option << ")";
+}
+
+// The computed record as the catalogue answers it: its target at least 1.
+StageData answeredComputed(int id) {
+    StageData data = StageManager::createDynamicStage(id);
+    data.score = std::max(data.score, 1);
+    return data;
 }
 
 std::string row(int id, int stage, int score, int option) {
@@ -69,7 +77,6 @@ TEST_F(StageManagerTest, ListedIdsAnswerExactlyTheFileValues) {
     EXPECT_TRUE(isRecord(stages->getStage(1), 1, 5, 7, 3));
     EXPECT_TRUE(isRecord(stages->getStage(2), 2, 2, 12, 0));
     EXPECT_TRUE(isRecord(stages->getStage(71), 71, 9, 999, -4));
-    EXPECT_TRUE(isRecord(stages->getStage(3), 3, 3, -30, 0));
 
     EXPECT_TRUE(capture_.contains("stages.plist 3"));
     EXPECT_TRUE(capture_.contains("1 stage: (1, 5, 7)"));
@@ -106,7 +113,7 @@ class StageManagerComputedTest : public StageManagerTest,
 TEST_P(StageManagerComputedTest, UnlistedIdsAnswerTheComputedRecord) {
     const ComputedCase& c = GetParam();
     StageManager* stages = load(plistOf(row(1, 1, 5, 0)));
-    EXPECT_TRUE(isRecord(stages->getStage(c.id), c.id, c.stage, c.score, 0));
+    EXPECT_TRUE(isRecord(stages->getStage(c.id), c.id, c.stage, std::max(c.score, 1), 0));
     EXPECT_TRUE(isRecord(StageManager::createDynamicStage(c.id), c.id, c.stage, c.score, 0));
 }
 
@@ -115,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ComputedCase{71, 1, 40}, ComputedCase{80, 10, 40}, ComputedCase{81, 1, 50},
                       ComputedCase{41, 1, 10}, ComputedCase{50, 10, 10}, ComputedCase{51, 1, 20},
                       ComputedCase{70, 10, 30}, ComputedCase{1000, 10, 960},
-                      // Below 41 the rule gives 0 or less; the stage table covers those ids.
+                      // Below 41 the rule gives 0 or less (the stage table covers those ids);
+                      // the catalogue answers 1 there.
                       ComputedCase{2, 2, -30}, ComputedCase{40, 10, 0},
                       // Far ends of the id range: no overflow, a mechanic from 1 to 10.
                       ComputedCase{std::numeric_limits<int>::max(), 7, 2147483610},
@@ -130,7 +138,8 @@ TEST_F(StageManagerTest, IdsBelowOneAreLoggedAndAnswerAMechanicFromOneToTen) {
         EXPECT_EQ(data.id, id);
         EXPECT_GE(data.stage, 1);
         EXPECT_LE(data.stage, 10);
-        EXPECT_LT(data.score, 0);
+        EXPECT_EQ(data.score, 1) << "the computed target is below 1 and raised";
+        EXPECT_LT(StageManager::createDynamicStage(id).score, 0);
         EXPECT_TRUE(capture_.contains("stage id " + std::to_string(id) + " is below 1"));
     }
     // The mechanics keep their cycle below 1: 0 -> 10, -1 -> 9.
@@ -188,7 +197,7 @@ TEST_P(StageManagerBadRowTest, IsRefusedWithALogLineAndTheRestLoads) {
     EXPECT_TRUE(capture_.contains(c.logged)) << c.logged;
     EXPECT_TRUE(capture_.contains("stages.plist 3"));
     if (c.id >= 1) {
-        EXPECT_TRUE(sameRecord(stages->getStage(c.id), StageManager::createDynamicStage(c.id)));
+        EXPECT_TRUE(sameRecord(stages->getStage(c.id), answeredComputed(c.id)));
     }
     EXPECT_TRUE(isRecord(stages->getStage(1), 1, 3, 15, 2));
     EXPECT_TRUE(isRecord(stages->getStage(3), 3, 4, 25, 1));
@@ -229,15 +238,59 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"noId", rowWith("", kType5, kTarget9), 0,
                    "row 2 of stages.plist has no \"id\"; refused"},
         BadRowCase{"noStage", rowWith(kId2, "", kTarget9), 2, "has no \"stage\"; refused"},
-        BadRowCase{"noScore", rowWith(kId2, kType5, ""), 2, "has no \"score\"; refused"},
-        BadRowCase{"typeZero", rowWith(kId2, "<integer>0</integer>", kTarget9), 2,
-                   "row 2 of stages.plist gives stage 2 mechanic type 0, not 1 to 10; it gets the "
-                   "computed record"},
-        BadRowCase{"typeEleven", rowWith(kId2, "<integer>11</integer>", kTarget9), 2,
-                   "mechanic type 11, not 1 to 10"},
-        BadRowCase{"negativeType", rowWith(kId2, "<integer>-3</integer>", kTarget9), 2,
-                   "mechanic type -3, not 1 to 10"}),
+        BadRowCase{"noScore", rowWith(kId2, kType5, ""), 2, "has no \"score\"; refused"}),
     [](const ::testing::TestParamInfo<BadRowCase>& info) { return info.param.label; });
+
+class StageManagerUnknownTypeTest : public StageManagerTest,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(StageManagerUnknownTypeTest, AListedRowAnswersItsOwnValuesWithALogLine) {
+    const int type = GetParam();
+    StageManager* stages = load(plistOf(row(1, 3, 15, 2) + row(2, type, 9, 4)));
+    EXPECT_TRUE(isRecord(stages->getStage(2), 2, type, 9, 4)) << "not another mechanic";
+    EXPECT_TRUE(capture_.contains("row 2 of stages.plist gives stage 2 mechanic type " +
+                                  std::to_string(type) + ", not 1 to 10; it cannot be played"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StageManagerUnknownTypeTest, ::testing::Values(0, 11, -3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Type" + std::to_string(info.index);
+                         });
+
+struct TargetCase {
+    const char* label;
+    int id;
+    int answered;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class StageManagerTargetTest : public StageManagerTest,
+                               public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(StageManagerTargetTest, TargetsBelowOneAreRaisedToOneWithALogLine) {
+    const TargetCase& c = GetParam();
+    StageManager* stages = load(plistOf(row(1, 1, 0, 0) + row(2, 2, -5, 0) + row(4, 4, 1, 0)));
+    capture_.clear();
+    EXPECT_EQ(stages->getStage(c.id).score, c.answered);
+    EXPECT_EQ(capture_.contains("StageManager: stage " + std::to_string(c.id) + " has target"),
+              c.answered == 1 && c.id != 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, StageManagerTargetTest,
+    ::testing::Values(TargetCase{"listedZero", 1, 1}, TargetCase{"listedNegative", 2, 1},
+                      TargetCase{"listedOne", 4, 1}, TargetCase{"computedMinusThirty", 3, 1},
+                      TargetCase{"computedZero", 40, 1}, TargetCase{"computedTen", 41, 10}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.label; });
+
+TEST_F(StageManagerTest, WithoutTheFileTheFirstStagesHaveATargetOfOne) {
+    StageManager* stages = StageManager::getInstance();
+    EXPECT_TRUE(isRecord(stages->getStage(3), 3, 3, 1, 0));
+    EXPECT_TRUE(capture_.contains("StageManager: stage 3 has target -30, below 1; it gets 1"));
+}
 
 struct BadFileCase {
     const char* label;
@@ -262,7 +315,7 @@ TEST_P(StageManagerBadFileTest, EveryIdIsComputed) {
     }
     for (int id : {1, 12, 71, 80, 81}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(sameRecord(stages->getStage(id), StageManager::createDynamicStage(id)));
+        EXPECT_TRUE(sameRecord(stages->getStage(id), answeredComputed(id)));
     }
 }
 

@@ -3,7 +3,9 @@
 // is freed. Run on an ext4 image and on a tmpfs (where the write-ahead log's shared memory lives
 // in the same full file system); skipped where this process cannot mount.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
+#include "support/ChildProcess.h"
 #include "support/GameFixture.h"
 #include "support/SmallFileSystem.h"
 #include "support/StoreInspection.h"
@@ -22,6 +25,20 @@ using engine::SettingsStore;
 using testsupport::FileSystemKind;
 
 namespace {
+
+// Child: a game in the data folder args[0] that saves some progress and is killed before it
+// closes anything, leaving the write-ahead log full of frames.
+int saveProgressThenDie(const std::vector<std::string>& args) {
+    if (args.size() != 1) return 2;
+    SettingsStore::setDataDir(args[0]);
+    if (!PrivateUserDefault::setLaunchCount(PrivateUserDefault::getLaunchCount() + 1) ||
+        !PrivateUserDefault::setClearCount(4, 2) || !PrivateUserDefault::setTotalScore(800))
+        return 3;
+    std::raise(SIGKILL);
+    return 4;
+}
+const bool kSaveProgressThenDie =
+    testsupport::registerChildAction("full-disk-save-then-die", saveProgressThenDie);
 
 struct DiskCase {
     const char* label;
@@ -145,6 +162,39 @@ TEST_P(FullDiskTest, AGameStartedOnAFullDiskSeesItsProgressAndCountsOnFromIt) {
     EXPECT_EQ(onDisk("Twinestep_LaunchCount"), 3);
     EXPECT_EQ(onDisk("Twinestep_TotalScore"), 900);
     EXPECT_EQ(onDisk("Twinestep_ClearCount_4"), 3);
+}
+
+// The log's index (the "-shm" file) is gone and there is no room to make it anew: the file and
+// its log are read from a private copy, and the counts go on from them.
+TEST_P(FullDiskTest, AGameStartedOnAFullDiskWithALogButNoIndexCountsOnFromTheLog) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(PrivateUserDefault::setTotalPlayCount(5));
+    SettingsStore::setDataDir(dataDir.path());
+    const int status = testsupport::runChild("full-disk-save-then-die", {dataFolder()});
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_FALSE(testsupport::readWholeFile(storePath() + "-wal").empty());
+    ASSERT_EQ(std::remove((storePath() + "-shm").c_str()), 0);
+    fill();
+
+    engine::LogCapture capture(true);
+    SettingsStore::setDataDir(dataFolder());
+    ASSERT_TRUE(launch());
+    step(30);
+    EXPECT_TRUE(capture.contains("from a private copy"));
+    EXPECT_EQ(PrivateUserDefault::getLaunchCount(), 3);
+    EXPECT_EQ(PrivateUserDefault::getClearCount(4), 2);
+    EXPECT_EQ(PrivateUserDefault::getTotalScore(), 800);
+    EXPECT_FALSE(PrivateUserDefault::setTotalScore(PrivateUserDefault::getTotalScore() + 20));
+
+    freeSpace();
+    EXPECT_TRUE(PrivateUserDefault::setSound(false));
+    EXPECT_EQ(testsupport::integrityCheck(storePath()), "ok");
+    EXPECT_EQ(onDisk("Twinestep_LaunchCount"), 3);
+    EXPECT_EQ(onDisk("Twinestep_ClearCount_4"), 2);
+    EXPECT_EQ(onDisk("Twinestep_TotalScore"), 820);
+    EXPECT_EQ(onDisk("Twinestep_TotalPlayCount"), 5);
+    EXPECT_EQ(onDisk("Twinestep_Sound"), 0);
+    EXPECT_FALSE(capture.contains("corrupt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, FullDiskTest,

@@ -276,8 +276,18 @@ int killsToRun() {
     return asked > 0 ? asked : kKillsPerShard;
 }
 
+// $TWINESTEP_KILL_SEED repeats a run; otherwise each run draws its own, printed on failure.
+unsigned killSeed() {
+    const char* text = std::getenv("TWINESTEP_KILL_SEED");
+    if (text && *text) return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+    return std::random_device{}();
+}
+
 TEST_P(ProgressKillTest, EveryReportedWriteSurvivesAKillAndTheGameStartsOnTheStore) {
-    std::mt19937 random(20240611u + static_cast<unsigned>(GetParam()));
+    const unsigned seed = killSeed();
+    SCOPED_TRACE("kill seed " + std::to_string(seed) +
+                 " (repeat with TWINESTEP_KILL_SEED=" + std::to_string(seed) + ")");
+    std::mt19937 random(seed + static_cast<unsigned>(GetParam()));
     KnownProgress known;
     KillFigures figures;
     int launches = 0;
@@ -309,10 +319,11 @@ TEST_P(ProgressKillTest, EveryReportedWriteSurvivesAKillAndTheGameStartsOnTheSto
                   storePath(), "SELECT value FROM settings WHERE key = 'Twinestep_LaunchCount'"),
               launches);
     std::printf(
-        "[ figures  ] shard %d: %d kills, %ld reported writes all found, %d unreported writes "
+        "[ figures  ] shard %d, seed %u: %d kills, %ld reported writes all found, %d unreported "
+        "writes "
         "found saved, "
         "%d kills before the first report\n",
-        GetParam(), figures.kills, figures.acknowledged, figures.unacknowledgedFound,
+        GetParam(), seed, figures.kills, figures.acknowledged, figures.unacknowledgedFound,
         figures.beforeFirstWrite);
 }
 

@@ -105,6 +105,10 @@ TEST_F(PauseTest, BackToTheGameResumesTheRun) {
     EXPECT_FALSE(PrivateUserDefault::getIsPauseInBG());
     EXPECT_TRUE(game()->getPauseMenu()->isEnabled());
     EXPECT_THAT(takeHostCalls(), ::testing::Contains("host: showIconAd(0)"));
+    // The game layer watches the background flag again.
+    PrivateUserDefault::setIsPauseInBG(true);
+    step();
+    EXPECT_NE(pauseLayer(), nullptr);
 }
 
 TEST_F(PauseTest, PausingTwiceOpensOnePauseLayer) {
@@ -224,6 +228,24 @@ TEST_F(PauseTest, AStageWithoutAMechanicOffersOnlyTheWayBackToTheTitle) {
     EXPECT_NE(director().getRunningScene()->getChildByTag<TitleScene>(TitleScene::kSceneTag),
               nullptr);
 }
+
+class UnknownTypeTest : public RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnknownTypeTest, AListedStageOfAnUnknownTypeOffersOnlyTheWayBack) {
+    useStages({{1, 1, 3, 1}, {2, GetParam(), 7, 1}});
+    ASSERT_NE(startStage(2), nullptr);
+    EXPECT_EQ(game()->getStage()->stage, GetParam()) << "not the computed mechanic";
+    EXPECT_EQ(game()->getStage()->score, 7);
+    EXPECT_FALSE(game()->isStagePlayable());
+    EXPECT_EQ(stage(), nullptr);
+    EXPECT_NE(game()->getChildByTag(GameScene::kTagPauseLayer), nullptr);
+    EXPECT_EQ(game()->getChildByTag(GameScene::kTagHelpLayer), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnknownTypeTest, ::testing::Values(0, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Type" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace runtest

@@ -187,6 +187,50 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.best);
     });
 
+struct HudColourCase {
+    int skin;
+    int stageType;
+    engine::Color3B gauge;
+    engine::Color3B message;
+};
+
+class HudColourTest : public PointsTest, public ::testing::WithParamInterface<HudColourCase> {};
+
+TEST_P(HudColourTest, TheGaugeTakesTheSkinsAccentAndTheMessageStandsOutFromTheField) {
+    const HudColourCase& c = GetParam();
+    useStages({{1, c.stageType, 10, 1}});
+    PrivateUserDefault::setUnlockedSkin(1, c.skin);
+    PrivateUserDefault::setCurrentSkin(1, c.skin);
+    ASSERT_NE(startStage(1), nullptr);
+    ASSERT_EQ(game()->getSkinColorId(), c.skin);
+    auto* bar = game()->getChildByTag<engine::ProgressTimer>(GameScene::kTagGoalGauge);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getSprite()->getColor(), c.gauge);
+    startRun();
+    ASSERT_LT(stepUntil([&] { return message() != nullptr; }, 60), 60);
+    EXPECT_EQ(message()->getColor(), c.message);
+}
+
+constexpr engine::Color3B kBlack(0, 0, 0), kWhite(255, 255, 255), kRed(255, 0, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, HudColourTest,
+    ::testing::Values(HudColourCase{0, 1, kRed, kBlack},
+                      HudColourCase{3, 1, engine::Color3B(51, 127, 179), kBlack},
+                      HudColourCase{7, 1, engine::Color3B(102, 204, 102), kBlack},
+                      HudColourCase{8, 1, kRed, kWhite}, HudColourCase{9, 1, kRed, kWhite},
+                      HudColourCase{9, 7, kRed, kWhite},
+                      HudColourCase{2, 10, engine::Color3B(102, 102, 204), kBlack},
+                      // The road is painted in the skin's main colour, the rainbow's from white.
+                      HudColourCase{9, 4, kRed, kBlack}, HudColourCase{8, 4, kRed, kBlack},
+                      HudColourCase{0, 4, kRed, kWhite},
+                      HudColourCase{4, 4, engine::Color3B(102, 204, 102), kWhite},
+                      HudColourCase{1, 4, engine::Color3B(0, 0, 242), kBlack}),
+    [](const ::testing::TestParamInfo<HudColourCase>& info) {
+        return "Skin" + std::to_string(info.param.skin) + "Type" +
+               std::to_string(info.param.stageType);
+    });
+
 TEST_F(PointsTest, TheStartMessageAppearsAfterAThirdOfASecondAndLastsTwoSeconds) {
     useStages({{1, 1, 10, 1}});
     ASSERT_NE(startStage(1), nullptr);

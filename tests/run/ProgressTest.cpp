@@ -159,27 +159,40 @@ struct StatusCase {
     int best;
     int points;
     int status;
+    // Whether this run is the first past the review moment (the fifth finished run, the prompt
+    // not yet offered); otherwise the prompt was offered long ago.
+    bool reviewDue = false;
 };
 
 class EndingStatusTest : public ProgressTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(EndingStatusTest, FollowsTheScoreAndTheBest) {
     const StatusCase& c = GetParam();
-    // Past the review moment, so only the score and the best decide.
-    PrivateUserDefault::setIsReviewDone(true);
+    if (c.reviewDue) {
+        PrivateUserDefault::setTotalPlayCount(4);
+    } else {
+        PrivateUserDefault::setIsReviewDone(true);
+    }
     PrivateUserDefault::setBestScoreWithStage(2, c.best);
     useStages({{1, 1, 3, 1}, {2, 1, 50, 1}});
     loseStage(2, c.points);
     EXPECT_EQ(ending()->getEndingStatus(), c.status);
+    if (c.reviewDue) {
+        EXPECT_EQ(PrivateUserDefault::getIsReviewDone(), c.status == 3)
+            << "the one review prompt is kept for a run that is neither good nor a new best";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EndingStatusTest,
                          ::testing::Values(StatusCase{40, 25, 1}, StatusCase{40, 24, 0},
                                            StatusCase{40, 5, 0}, StatusCase{40, 4, 2},
-                                           StatusCase{40, 0, 2}, StatusCase{3, 4, 1}),
+                                           StatusCase{40, 0, 2}, StatusCase{3, 4, 1},
+                                           StatusCase{40, 25, 1, true}, StatusCase{3, 4, 1, true},
+                                           StatusCase{40, 10, 3, true}, StatusCase{40, 2, 3, true}),
                          [](const ::testing::TestParamInfo<StatusCase>& info) {
                              return "Best" + std::to_string(info.param.best) + "Score" +
-                                    std::to_string(info.param.points);
+                                    std::to_string(info.param.points) +
+                                    (info.param.reviewDue ? "ReviewDue" : "");
                          });
 
 TEST_F(ProgressTest, TheTotalScoreAchievementReportsTheHighestThresholdReached) {

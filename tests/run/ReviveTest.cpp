@@ -105,6 +105,7 @@ TEST_F(ReviveTest, AWatchedVideoRevivesTheRunOnceAndTheNextDeathGoesStraightToTh
     EXPECT_EQ(help(), nullptr);
     EXPECT_TRUE(game()->getChildByTag(GameScene::kTagScoreLabel)->isVisible());
     EXPECT_EQ(game()->getScore(), 2) << "the score goes on from where the run ended";
+    EXPECT_TRUE(game()->getPauseMenu()->isEnabled()) << "the revived run can be paused";
 
     // The revived player is invincible for a while; the next death ends the run for good.
     const int frames = stepUntil([&] { return stage()->gameEnd(false); }, 600);

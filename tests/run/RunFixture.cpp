@@ -23,6 +23,7 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "stages/Stage1Layer.h"
+#include "support/AssetCopy.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -109,18 +110,8 @@ void RunFixture::SetUp() {
     ASSERT_FALSE(dataDir.empty());
     ASSERT_FALSE(assetDir.empty());
 
-    // The game's assets, seen through links so that a test may bring its own stage table.
-    const fs::path real = fs::path(TWINESTEP_SOURCE_DIR) / "assets";
-    ASSERT_TRUE(fs::is_directory(real)) << real;
-    for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
-        if (entry.path().filename() == "data") continue;
-        fs::create_directory_symlink(entry.path(), fs::path(assetDir) / entry.path().filename());
-    }
-    fs::create_directory(fs::path(assetDir) / "data");
-    if (fs::is_directory(real / "data")) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(real / "data"))
-            fs::create_symlink(entry.path(), fs::path(assetDir) / "data" / entry.path().filename());
-    }
+    // The game's assets in a folder of the test's own, so that it may bring its own stage table.
+    ASSERT_TRUE(testsupport::copyGameAssets(assetDir, true));
 
     engine::SettingsStore::setDataDir(dataDir);
     engine::FileUtils& files = engine::FileUtils::getInstance();

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include "GameApp.h"
+#include "engine/AppIdentity.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
+#include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
 
@@ -34,6 +43,61 @@ TEST_F(GameAppTest, LaunchCountsEachLaunchAndKeepsStageOneUnlocked) {
         EXPECT_TRUE(PrivateUserDefault::getInitialLaunch());
         EXPECT_TRUE(PrivateUserDefault::getStageUnlocked(1));
         EXPECT_FALSE(PrivateUserDefault::getStageUnlocked(2));
+    }
+}
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* before = std::getenv(name);
+        existed_ = before != nullptr;
+        if (existed_) before_ = before;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (existed_)
+            ::setenv(name_.c_str(), before_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+  private:
+    std::string name_, before_;
+    bool existed_ = false;
+};
+
+TEST_F(GameAppTest, TheGameTellsTheEngineItsDataFolderAndDesignSizeWhenBuilt) {
+    AppIdentity::install({});
+    SettingsStore::setDataDir("");
+    {
+        ScopedVariable dataDirVariable("TWINESTEP_DATA_DIR", dataDir.path().c_str());
+        GameApp app;
+        EXPECT_EQ(SettingsStore::getInstance().getPath(), dataDir.path() + "/settings.sqlite");
+        EXPECT_EQ(Director::getInstance().getVisibleSize(), Size(320, 480));
+    }
+    {
+        ScopedVariable noDataDirVariable("TWINESTEP_DATA_DIR", nullptr);
+        ScopedVariable xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(SettingsStore::getDataDir(), "/xdg/twinestep");
+    }
+    SettingsStore::setDataDir(dataDir.path());
+}
+
+// The stored count is the player's file: at the top of the range it stays there, below 0 it
+// counts on from 0.
+TEST_F(GameAppTest, TheLaunchCountSaturatesAndCountsOnFromZero) {
+    const std::pair<int, int> cases[] = {{INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX}, {-8, 1}};
+    for (const auto& [stored, counted] : cases) {
+        PrivateUserDefault::setLaunchCount(stored);
+        Director::getInstance().reset();
+        LogCapture capture(true);
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(PrivateUserDefault::getLaunchCount(), counted) << stored;
     }
 }
 
@@ -97,5 +161,62 @@ TEST_F(GameAppTest, LeavingPausesAndStopsTheLoopAndComingBackResumes) {
     EXPECT_TRUE(director.isAnimating());
     EXPECT_TRUE(PrivateUserDefault::getIsPauseInBG()) << "stays set until a run starts";
 }
+
+struct LaunchPacingCase {
+    int storedLaunches;  // before this launch
+    int launchWait;
+    int interval;
+};
+
+class LaunchPacingTest : public GameAppTest,
+                         public ::testing::WithParamInterface<LaunchPacingCase> {};
+
+TEST_P(LaunchPacingTest, ThePacingSeesThisLaunchCounted) {
+    const LaunchPacingCase& c = GetParam();
+    PrivateUserDefault::setLaunchCount(c.storedLaunches);
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    AdInterstitialUtil* pacing = AdInterstitialUtil::getInstance();
+    EXPECT_EQ(pacing->getLaunchWait(), c.launchWait);
+    EXPECT_EQ(pacing->getInterval(), c.interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, LaunchPacingTest,
+                         ::testing::Values(LaunchPacingCase{0, 30, 60}, LaunchPacingCase{8, 30, 60},
+                                           LaunchPacingCase{9, 0, 30}, LaunchPacingCase{10, 0, 30}),
+                         [](const ::testing::TestParamInfo<LaunchPacingCase>& info) {
+                             return "Launch" + std::to_string(info.param.storedLaunches + 1);
+                         });
+
+struct AwayCase {
+    int leaveAfter;  // seconds after the launch
+    int backAfter;
+    bool advert;
+};
+
+class BackFromAwayTest : public GameAppTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(BackFromAwayTest, ThreeMinutesAwayFromTheLeavingShowAnInterstitial) {
+    const AwayCase& c = GetParam();
+    constexpr std::time_t kLaunch = 1'900'000'000;
+    std::time_t now = kLaunch;
+    setWallClock([&now] { return now; });
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    now = kLaunch + c.leaveAfter;
+    app.applicationDidEnterBackground();
+    now = kLaunch + c.backAfter;
+    app.applicationWillEnterForeground();
+    const bool shown = AdInterstitialUtil::getInstance()->getLastTime() == now;
+    EXPECT_EQ(shown, c.advert);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stays, BackFromAwayTest,
+                         ::testing::Values(AwayCase{0, 179, false}, AwayCase{0, 180, true},
+                                           AwayCase{100, 279, false}, AwayCase{100, 280, true}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) {
+                             return "Left" + std::to_string(info.param.leaveAfter) + "Back" +
+                                    std::to_string(info.param.backAfter);
+                         });
 
 }  // namespace

@@ -2,10 +2,19 @@
 // after it, and where the goal and best lines stand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "MechanicTestSupport.h"
 #include "stages/DistanceScore.h"
+#include "stages/Stage10Layer.h"
+#include "stages/Stage2Layer.h"
+#include "stages/Stage3Layer.h"
+#include "stages/Stage4Layer.h"
+#include "stages/Stage5Layer.h"
+#include "stages/Stage6Layer.h"
+#include "stages/Stage7Layer.h"
+#include "stages/Stage8Layer.h"
 
 using namespace engine;
 
@@ -109,5 +118,84 @@ TEST_F(DistanceScoreTest, WithoutADelegateProgressStillRunsAndNothingIsReported)
     EXPECT_EQ(rule.getScoreDistance(), 0.f);
     EXPECT_EQ(delegate.score, 0);
 }
+
+struct MechanicOpeningCase {
+    int stageType;
+    std::vector<uint64_t> pointFrames;  // frames from the start to each of the first points
+};
+void PrintTo(const MechanicOpeningCase& c, std::ostream* os) {
+    *os << "type " << c.stageType;
+}
+
+class MechanicOpeningTest : public DistanceScoreTest,
+                            public ::testing::WithParamInterface<MechanicOpeningCase> {
+  protected:
+    // The mechanic of a stage type, as the game layer maps it.
+    StageLayer* buildType(int stageType) {
+        switch (stageType) {
+            case 2:
+                return buildKeptAlive<Stage10Layer>();
+            case 3:
+                return buildKeptAlive<Stage8Layer>();
+            case 4:
+                return buildKeptAlive<Stage4Layer>();
+            case 6:
+                return buildKeptAlive<Stage7Layer>();
+            case 7:
+                return buildKeptAlive<Stage5Layer>();
+            case 8:
+                return buildKeptAlive<Stage6Layer>();
+            case 9:
+                return buildKeptAlive<Stage2Layer>();
+            case 10:
+                return buildKeptAlive<Stage3Layer>();
+            default:
+                return nullptr;
+        }
+    }
+    // Nothing may end the run: the points come from the distance alone.
+    template <class Mechanic>
+    StageLayer* buildKeptAlive() {
+        mechtest::Open<Mechanic>* layer = build<mechtest::Open<Mechanic>>();
+        keepAlive = [layer] { layer->isUndead = true; };
+        return layer;
+    }
+    std::function<void()> keepAlive;
+};
+
+TEST_P(MechanicOpeningTest, TheFirstPointsComeAtTheMechanicsOpeningRate) {
+    const MechanicOpeningCase& c = GetParam();
+    delegate.balance = 1;
+    delegate.stageScore = 100;
+    StageLayer* layer = buildType(c.stageType);
+    ASSERT_NE(layer, nullptr);
+    layer->gameStart();
+    const uint64_t start = Director::getInstance().getFrameCount();
+    for (int frame = 0; frame < 800 && delegate.pointFrames.size() < c.pointFrames.size();
+         ++frame) {
+        keepAlive();
+        steer(*layer, mechtest::kHeight / 2);
+        step();
+    }
+    std::vector<uint64_t> fromStart;
+    for (uint64_t at : delegate.pointFrames) fromStart.push_back(at - start);
+    EXPECT_EQ(fromStart, c.pointFrames);
+    EXPECT_TRUE(delegate.endGames.empty());
+}
+
+// 240 points of progress before the first point at the opening rate (240 / 0.7, 240 / 0.9 and
+// 240 / 1.0 frames, rounded up), then 120 frames a point at the head's own pace.
+INSTANTIATE_TEST_SUITE_P(Types, MechanicOpeningTest,
+                         ::testing::Values(MechanicOpeningCase{2, {240, 360, 480}},
+                                           MechanicOpeningCase{3, {240, 360, 480}},
+                                           MechanicOpeningCase{4, {343, 463, 583}},
+                                           MechanicOpeningCase{6, {267, 387, 507}},
+                                           MechanicOpeningCase{7, {343, 463, 583}},
+                                           MechanicOpeningCase{8, {240, 360, 480}},
+                                           MechanicOpeningCase{9, {343, 463, 583}},
+                                           MechanicOpeningCase{10, {240, 360, 480}}),
+                         [](const ::testing::TestParamInfo<MechanicOpeningCase>& info) {
+                             return "Type" + std::to_string(info.param.stageType);
+                         });
 
 }  // namespace

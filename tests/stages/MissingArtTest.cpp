@@ -1,6 +1,6 @@
-// The enemy sprites take their frames, and every mechanic copes with art that is missing: the
-// ones that need an obstacle to be built refuse to build, the others skip their waves, all with
-// a log line and without a crash.
+// The enemy sprites take their frames, and every mechanic copes with art that is missing: none
+// is built without its obstacles (a stage with nothing to hit could not be lost), each with a
+// log line and without a crash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,7 +96,6 @@ TEST_F(MissingArtTest, EnemiesWithoutTheirFrameAreNotMade) {
 struct BuildCase {
     const char* name;
     mechtest::MechanicFactory factory;
-    bool builds;
 };
 void PrintTo(const BuildCase& c, std::ostream* os) {
     *os << c.name;
@@ -105,37 +104,24 @@ void PrintTo(const BuildCase& c, std::ostream* os) {
 class MissingArtBuildTest : public MissingArtTest,
                             public ::testing::WithParamInterface<BuildCase> {};
 
-TEST_P(MissingArtBuildTest, RefusesToBuildOrPlaysOnWithoutObstacles) {
+TEST_P(MissingArtBuildTest, RefusesToBuildWithALogLine) {
     LogCapture cap(true);
     RefPtr<StageLayer> stage = GetParam().factory(&delegate);
-    EXPECT_FALSE(cap.lines().empty()) << "the missing frame is reported";
-    if (!GetParam().builds) {
-        EXPECT_FALSE(stage);
-        return;
-    }
-    ASSERT_TRUE(stage);
-    gameLayer->addChild(stage.get(), 2, 2);
-    const float startX = stage->getPlayer()->getPositionX();
-    stage->gameStart();
-    for (int frame = 0; frame < 400; ++frame) {
-        mechtest::SteeredRun::steerTowards(*stage, 240.f);
-        step();
-    }
-    EXPECT_TRUE(delegate.endGames.empty()) << "nothing to hit";
-    EXPECT_FLOAT_EQ(stage->getPlayer()->getPositionX(), startX + 800.f);
+    EXPECT_FALSE(stage);
+    EXPECT_TRUE(cap.contains("cannot build the stage without")) << "the missing frame is reported";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mechanics, MissingArtBuildTest,
-    ::testing::Values(BuildCase{"Stage2Layer", mechtest::makeMechanic<Stage2Layer>, false},
-                      BuildCase{"Stage3Layer", mechtest::makeMechanic<Stage3Layer>, false},
-                      BuildCase{"Stage4Layer", mechtest::makeMechanic<Stage4Layer>, false},
-                      BuildCase{"Stage5Layer", mechtest::makeMechanic<Stage5Layer>, false},
-                      BuildCase{"Stage6Layer", mechtest::makeMechanic<Stage6Layer>, true},
-                      BuildCase{"Stage7Layer", mechtest::makeMechanic<Stage7Layer>, true},
-                      BuildCase{"Stage8Layer", mechtest::makeMechanic<Stage8Layer>, true},
-                      BuildCase{"Stage9Layer", mechtest::makeMechanic<Stage9Layer>, true},
-                      BuildCase{"Stage10Layer", mechtest::makeMechanic<Stage10Layer>, false}),
+    ::testing::Values(BuildCase{"Stage2Layer", mechtest::makeMechanic<Stage2Layer>},
+                      BuildCase{"Stage3Layer", mechtest::makeMechanic<Stage3Layer>},
+                      BuildCase{"Stage4Layer", mechtest::makeMechanic<Stage4Layer>},
+                      BuildCase{"Stage5Layer", mechtest::makeMechanic<Stage5Layer>},
+                      BuildCase{"Stage6Layer", mechtest::makeMechanic<Stage6Layer>},
+                      BuildCase{"Stage7Layer", mechtest::makeMechanic<Stage7Layer>},
+                      BuildCase{"Stage8Layer", mechtest::makeMechanic<Stage8Layer>},
+                      BuildCase{"Stage9Layer", mechtest::makeMechanic<Stage9Layer>},
+                      BuildCase{"Stage10Layer", mechtest::makeMechanic<Stage10Layer>}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -58,6 +60,8 @@ class ChildEnvironment : public ::testing::Environment {
             }
         }
         int code = it->second(args);
+        // _Exit runs no exit handlers: the log's lines go out first.
+        engine::flushLog();
         std::fflush(nullptr);
         std::_Exit(code);
     }

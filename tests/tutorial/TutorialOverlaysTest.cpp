@@ -238,7 +238,8 @@ TEST_F(TutorialOverlaysTest, WithoutADelegateEveryButtonAndTapOnlyCloses) {
     TutorialHelpLayer* help = show(TutorialHelpLayer::createWithDelegate(nullptr));
     engine::RefPtr<TutorialHelpLayer> keepHelp(help);
     EXPECT_EQ(help->getChildByTag(TutorialHelpLayer::kTagSkipMenu)->getPosition(), engine::Vec2());
-    help->skipTouched();
+    tapNode(firstItem(help, TutorialHelpLayer::kTagSkipMenu));
+    step(kPressFrames);
     EXPECT_EQ(help->getParent(), scene.get()) << "its skip button does nothing";
     tap(200.f, 50.f);
     step(kFadeFrames);

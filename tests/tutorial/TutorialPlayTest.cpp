@@ -102,6 +102,47 @@ TEST_F(TutorialPlayTest, TheFollowedFingerReachesThePlayThroughTheInputLayer) {
     EXPECT_FALSE(layer->getIsTouching());
 }
 
+// A finger lifted or cancelled by the system (a gesture, a call) ends the climb alike.
+class TutorialHeldFingerTest : public TutorialPlayTest,
+                               public ::testing::WithParamInterface<engine::TouchPhase> {
+  protected:
+    float speedChangeOverAFrame() {
+        const float before = layer->getSpeedY();
+        step();
+        return layer->getSpeedY() - before;
+    }
+};
+
+TEST_P(TutorialHeldFingerTest, TheFollowedFingerLeavingEndsTheClimbFromTheNextFrame) {
+    startPlay();
+    touch(engine::TouchPhase::Began, kW / 2, kH / 2, 4);
+    step();
+    EXPECT_FLOAT_EQ(speedChangeOverAFrame(), 0.1f);
+    touch(GetParam(), kW / 2, kH / 2, 4);
+    EXPECT_FLOAT_EQ(speedChangeOverAFrame(), -0.1f);
+    EXPECT_FALSE(layer->getIsTouching());
+}
+
+TEST_P(TutorialHeldFingerTest, OnlyTheFollowedFingerLeavingEndsTheClimb) {
+    startPlay();
+    touch(engine::TouchPhase::Began, kW / 2, kH / 2, 1);
+    step();
+    touch(engine::TouchPhase::Began, kW / 2, kH / 2, 2);
+    step();
+    touch(GetParam(), kW / 2, kH / 2, 1);
+    EXPECT_FLOAT_EQ(speedChangeOverAFrame(), 0.1f) << "finger 2 is still down";
+    touch(GetParam(), kW / 2, kH / 2, 2);
+    EXPECT_FLOAT_EQ(speedChangeOverAFrame(), -0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftedOrCancelled, TutorialHeldFingerTest,
+                         ::testing::Values(engine::TouchPhase::Ended,
+                                           engine::TouchPhase::Cancelled),
+                         [](const ::testing::TestParamInfo<engine::TouchPhase>& info) {
+                             return info.param == engine::TouchPhase::Ended ? "Lifted"
+                                                                            : "Cancelled";
+                         });
+
 TEST_F(TutorialPlayTest, TheHeadRunsRightClimbsWhileTouchedAndTheLayerScrolls) {
     startPlay();
     const engine::Vec2 start = head()->getPosition();

@@ -3,8 +3,11 @@
     python3 -m assetgen.bitmap_fonts OUT_DIR
 
 The labels that use them show numbers only, so each font holds the digits, "/", "+" and the
-space. Glyphs are white, so a label's colour tints them; the score font also carries a dark
-outline so the score reads on every skin. Digits share one advance, so a changing number does
+space. Glyphs are white, so a label's colour tints them. The score, drawn over every skin's
+background (white, black and colours between), is a dark face in a white band with a thin dark
+edge: the face reads on light backgrounds, the band on dark ones, and the edge keeps the band
+from melting into white. Its glyph boxes are those of a plain outline of the same reach, so the
+label keeps its size. Digits share one advance, so a changing number does
 not shift its neighbours, and the line box is centred on the digits, so a label placed by its
 centre shows its digits centred.
 """
@@ -25,17 +28,20 @@ PAGE_PADDING = 2
 class FontSpec:
     """`tracking_pt` is the room between the ink of neighbouring glyphs (negative: overlap)."""
 
-    def __init__(self, name, size_pt, bold_pt, outline_pt=0.0, tracking_pt=0.0):
+    def __init__(self, name, size_pt, bold_pt, outline_pt=0.0, tracking_pt=0.0, edge_pt=0.0):
         self.name = name
         self.size_px = int(round(size_pt * pal.CONTENT_SCALE))
         self.bold = bold_pt * pal.CONTENT_SCALE
         self.outline = outline_pt * pal.CONTENT_SCALE
         self.tracking = tracking_pt * pal.CONTENT_SCALE
+        # > 0: a dark face in a white band, this thick a dark edge outside (within the outline).
+        self.edge = edge_pt * pal.CONTENT_SCALE
 
 
 FONTS = [
     # The score during play and in the tutorial: large, heavy, outlined.
-    FontSpec("score_large_font", size_pt=34.0, bold_pt=1.1, outline_pt=1.6, tracking_pt=-0.5),
+    FontSpec("score_large_font", size_pt=34.0, bold_pt=1.1, outline_pt=1.6, tracking_pt=-0.5,
+             edge_pt=0.5),
     # Stage numbers on the 51-point stage buttons; up to three digits fit without squeezing.
     FontSpec("select_stage_font", size_pt=24.0, bold_pt=0.7, tracking_pt=1.0),
     # The clear count under the number ("7/10", "100+").
@@ -55,16 +61,24 @@ def _render(spec, ch):
     ImageDraw.Draw(fill_mask).text((pad, baseline), ch, font=font, fill=255, anchor="ls",
                                    stroke_width=int(round(spec.bold * s)), stroke_fill=255)
     fine = Image.new("RGBA", size, (255, 255, 255, 0))
+
+    def layer(stroke, colour, mask=None):
+        nonlocal fine
+        if mask is None:
+            mask = Image.new("L", size, 0)
+            ImageDraw.Draw(mask).text((pad, baseline), ch, font=font, fill=255, anchor="ls",
+                                      stroke_width=stroke, stroke_fill=255)
+        ink = Image.new("RGBA", size, colour + (0,))
+        ink.putalpha(mask)
+        fine = Image.alpha_composite(fine, ink)
+
     if spec.outline > 0:
-        ring_mask = Image.new("L", size, 0)
-        ImageDraw.Draw(ring_mask).text((pad, baseline), ch, font=font, fill=255, anchor="ls",
-                                       stroke_width=reach, stroke_fill=255)
-        ring = Image.new("RGBA", size, pal.INK + (0,))
-        ring.putalpha(ring_mask)
-        fine = Image.alpha_composite(fine, ring)
-    face = Image.new("RGBA", size, pal.WHITE + (0,))
-    face.putalpha(fill_mask)
-    fine = Image.alpha_composite(fine, face)
+        layer(reach, pal.INK)
+    if spec.edge > 0:
+        layer(reach - int(round(spec.edge * s)), pal.WHITE)
+        layer(0, pal.INK, fill_mask)
+    else:
+        layer(0, pal.WHITE, fill_mask)
     small = fine.convert("RGBa").resize((size[0] // s, size[1] // s), Image.BOX).convert("RGBA")
     box = small.getchannel("A").getbbox()
     if box is None:

@@ -117,12 +117,16 @@ def check_stages(ck, data):
     ck.expect(ids == list(range(1, len(rows) + 1)), "stages.plist: ids are not 1, 2, ...")
     ck.expect(len(rows) >= 40, "stages.plist: fewer than 40 stages")
     previous = 0
+    mechanics = stages.mechanics()
+    # The computed records take over after the last row: 10 more every ten stages from 41.
+    first_computed_target = 10 * (len(rows) // 10 - 3)
     for row in rows:
         ck.expect(all(isinstance(row.get(k), int) for k in ("id", "stage", "score", "option_1")),
                   "stages.plist: stage %s has a non-integer field" % row.get("id"))
-        ck.expect(row.get("stage") == stages.mechanic(row.get("id", 0)),
+        ck.expect(0 < row.get("id", 0) <= len(mechanics) and
+                  row.get("stage") == mechanics[row.get("id") - 1],
                   "stages.plist: stage %s has the wrong mechanic" % row.get("id"))
-        ck.expect(previous <= row.get("score", 0) <= stages.FIRST_COMPUTED_TARGET,
+        ck.expect(previous <= row.get("score", 0) <= first_computed_target,
                   "stages.plist: target of stage %s breaks the rise" % row.get("id"))
         previous = row.get("score", 0)
 

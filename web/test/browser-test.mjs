@@ -142,15 +142,19 @@ async function play(page, script, atShot) {
   }
 }
 
-// The desktop tour from its tap on stage 1 on, counted from now: the tutorial's skip button
-// leaves a fresh player at the stage select, where the tour is at its frame 90.
+// The desktop tour from its tap on stage 1 on (its first line after the stage select's
+// screenshot), counted from now: the tutorial's skip button leaves a fresh player at the stage
+// select.
 function stageOneScript() {
   const tour = fs.readFileSync(path.join(source, "docs/scripts/tour.txt"), "utf8");
-  return tour.split("\n").filter((line) => line.startsWith("@")).map((line) => {
+  const commands = tour.split("\n").filter((line) => line.startsWith("@")).map((line) => {
     const [frame, ...rest] = line.split(" ");
-    return { frame: Number(frame.slice(1)) - 90, rest: rest.join(" ") };
-  }).filter((command) => command.frame >= 0 && command.rest !== "quit")
-    .map((command) => `@${command.frame} ${command.rest}`).join("\n");
+    return { frame: Number(frame.slice(1)), rest: rest.join(" ") };
+  });
+  const tap = commands.findIndex((command) => command.rest === "screenshot stage_select.png") + 1;
+  assert.ok(tap > 0 && tap < commands.length, "the tour has no stage select to start stage 1 from");
+  return commands.slice(tap).filter((command) => command.rest !== "quit")
+    .map((command) => `@${command.frame - commands[tap].frame} ${command.rest}`).join("\n");
 }
 
 // The desktop's host lines from stage 1's start on, for the tour on a store whose tutorial is seen.
@@ -191,13 +195,13 @@ try {
   await page.screenshot({ path: path.join(out, "web_tutorial.png") });
   await page.mouse.click(62, 34);
   // A lock tile of the bottom row and, below it, the white the stage list is clipped to.
-  await waitUntilLike(page, "tour_title.png", "web_stage_select.png", [[72, 150], [72, 570], [72, 590]]);
+  await waitUntilLike(page, "tour_stage_select.png", "web_stage_select.png", [[72, 150], [72, 570], [72, 590]]);
   assert.equal(await setting(page, "Twinestep_IsTutorialDone"), "1", "the skipped tutorial was not saved as seen");
 
   // Stage 1 flown to its clear by the desktop tour's script; each held frame is the desktop's.
   from = consoleLines.length;
   await page.evaluate(() => twinestepTest.resetFrameStats());
-  const shots = { "stage_select.png": "tour_stage_select.png", "help.png": "tour_help.png", "run.png": "tour_run.png", "result.png": "tour_result.png" };
+  const shots = { "help.png": "tour_help.png", "run.png": "tour_run.png", "result.png": "tour_result.png" };
   await play(page, stageOneScript(), async (held) => {
     await expectLike(page, shots[held], `web_tour_${held}`);
   });

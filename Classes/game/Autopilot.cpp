@@ -1,0 +1,159 @@
+#include "game/Autopilot.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/StageLayer.h"
+#include "screens/EndingLayer.h"
+#include "screens/ReviveLayer.h"
+
+namespace {
+// The naive pilots keep this far from the edge they hug.
+constexpr float kHugMargin = 20.f;
+// How long a revive offer or a result stays on screen in attract mode.
+constexpr int kAttractPauseFrames = 120;
+constexpr int kHelpRetapFrames = 30;
+
+engine::Vec2 screenCentre() {
+    const engine::Size size = engine::Director::getInstance().getVisibleSize();
+    return engine::Vec2(size.width / 2.f, size.height / 2.f);
+}
+}  // namespace
+
+GameScene* Autopilot::findRun() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    return scene ? scene->getChildByTag<GameScene>(GameScene::kTagInScene) : nullptr;
+}
+
+StageLayer* Autopilot::findStage(GameScene* run) {
+    if (!run) return nullptr;
+    auto* gameLayer = run->getChildByTag<GameLayer>(GameScene::kTagGameLayer);
+    return gameLayer ? gameLayer->getStage() : nullptr;
+}
+
+void Autopilot::beforeFrame() {
+    if (handedOver_) return;
+    if (tapping_) {
+        lift();
+        tapping_ = false;
+        return;
+    }
+    GameScene* run = findRun();
+    StageLayer* stage = findStage(run);
+    if (!run || !stage) {
+        lift();
+        flown_ = nullptr;
+        return;
+    }
+    if (attract_) {
+        if (auto* ending = run->getChildByTag(GameScene::kTagEndingLayer)) {
+            goOn(ending->getChildByTag(EndingLayer::kTagPanel), EndingLayer::kTagGoOnMenu);
+            return;
+        }
+        if (auto* revive = run->getChildByTag(GameScene::kTagReviveLayer)) {
+            goOn(revive, ReviveLayer::kTagSkipMenu);
+            return;
+        }
+    }
+    waitedFrames_ = 0;
+    if (run->getChildByTag(GameScene::kTagHelpLayer)) {
+        // A fresh run, or one revived, waits for a touch; a tap starts its fade. A layer that
+        // was not listening yet (it just came on screen) is tapped again a little later.
+        lift();
+        if (helpWaitFrames_ == 0) {
+            press();
+            tapping_ = true;
+        }
+        if (++helpWaitFrames_ >= kHelpRetapFrames) helpWaitFrames_ = 0;
+        return;
+    }
+    helpWaitFrames_ = 0;
+    const bool underWay = run->getIsGameStart() && !run->getIsPause() && !run->getIsGameOver() &&
+                          !stage->getIsGameEnd() && stage->getPlayer();
+    if (!underWay) {
+        lift();
+        return;
+    }
+    fly(*stage);
+}
+
+void Autopilot::fly(StageLayer& stage) {
+    if (flown_ != &stage) {
+        planner_.reset();
+        flown_ = &stage;
+        resetMeasure();
+    }
+    const float target = style_ == Style::Avoiding ? planner_.target(stage) : naiveTarget(stage);
+    if (measuring_) {
+        if (style_ != Style::Avoiding) planner_.target(stage);
+        const float room = planner_.roomAroundHead(stage);
+        if (room >= 0.f && (tightestRoom_ < 0.f || room < tightestRoom_)) tightestRoom_ = room;
+    }
+    const engine::Sprite* head = stage.getPlayer();
+    const bool wanted = RopePlanner::wantsFinger(head->getPositionY(), stage.getSpeedY(), target);
+    // A fade or another finger may have taken the rope's finger away: put ours down afresh.
+    if (wanted && !stage.getIsTouching()) {
+        lift();
+        press();
+    } else if (!wanted) {
+        lift();
+    }
+}
+
+void Autopilot::goOn(engine::Node* parent, int menuTag) {
+    lift();
+    if (++waitedFrames_ < kAttractPauseFrames) return;
+    engine::Node* menu = parent ? parent->getChildByTag(menuTag) : nullptr;
+    if (!menu || menu->getChildren().empty()) return;
+    const engine::Node* button = menu->getChildren().front().get();
+    const engine::Rect box = button->getBoundingBox();
+    press(menu->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    tapping_ = true;
+    waitedFrames_ = 0;
+}
+
+float Autopilot::naiveTarget(const StageLayer&) const {
+    const float height = engine::Director::getInstance().getVisibleSize().height;
+    switch (style_) {
+        case Style::HugTop:
+            return height - kHugMargin;
+        case Style::HugBottom:
+            return kHugMargin;
+        case Style::HoldMiddle:
+        case Style::Avoiding:
+            break;
+    }
+    return height / 2.f;
+}
+
+void Autopilot::queue(engine::TouchPhase phase) {
+    if (sink_)
+        sink_(phase, kFinger, fingerPoint_);
+    else
+        engine::Director::getInstance().queueTouch(phase, kFinger, fingerPoint_);
+}
+
+void Autopilot::press() {
+    press(screenCentre());
+}
+
+void Autopilot::press(const engine::Vec2& point) {
+    fingerPoint_ = point;
+    queue(engine::TouchPhase::Began);
+    fingerDown_ = true;
+}
+
+void Autopilot::lift() {
+    if (!fingerDown_) return;
+    queue(engine::TouchPhase::Ended);
+    fingerDown_ = false;
+}
+
+void Autopilot::handOver() {
+    lift();
+    tapping_ = false;
+    handedOver_ = true;
+}

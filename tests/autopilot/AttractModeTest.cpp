@@ -1,0 +1,53 @@
+// The runner's --autoplay: from the first run it is tapped into, the game plays on by itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/HeadlessApp.h"
+#include "support/RunCommand.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+std::string setting(const std::string& store, const std::string& key) {
+    std::string value = testsupport::runCommandOutput("sqlite3 '" + store +
+                                                      "/settings.sqlite' \"SELECT value FROM "
+                                                      "settings WHERE key = '" +
+                                                      key + "'\"");
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+bool makeStoreWithTheTutorialSeen(const std::string& store) {
+    const std::string make =
+        "mkdir -p '" + store + "' && sqlite3 '" + store +
+        "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
+        "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);\"";
+    return std::system(make.c_str()) == 0;
+}
+
+TEST(AttractModeTest, FromTheFirstRunItClearsAndGoesOnToTheNextStages) {
+    testsupport::ScratchDir dir;
+    const std::string store = dir.file("store");
+    ASSERT_TRUE(makeStoreWithTheTutorialSeen(store));
+    // The title, then stage 1 on the stage select; nothing more is touched by the script.
+    dir.write("script.txt", "@0 tap 160 284\n@90 tap 64.3 451.66\n@3000 quit\n");
+    ASSERT_EQ(
+        testsupport::runHeadlessApp(store, {"--autoplay", "--script", dir.file("script.txt")}), 0);
+    EXPECT_EQ(setting(store, "Twinestep_StageCleared_1"), "1");
+    EXPECT_EQ(setting(store, "Twinestep_StageCleared_2"), "1") << "it went on to the next stage";
+    EXPECT_EQ(setting(store, "Twinestep_PlayCount_1"), "1") << "one run each, no retries";
+}
+
+TEST(AttractModeTest, WithoutItTheRunWaitsOnItsHelpLayer) {
+    testsupport::ScratchDir dir;
+    const std::string store = dir.file("store");
+    ASSERT_TRUE(makeStoreWithTheTutorialSeen(store));
+    dir.write("script.txt", "@0 tap 160 284\n@90 tap 64.3 451.66\n@3000 quit\n");
+    ASSERT_EQ(testsupport::runHeadlessApp(store, {"--script", dir.file("script.txt")}), 0);
+    EXPECT_EQ(setting(store, "Twinestep_StageCleared_1"), "");
+    EXPECT_EQ(setting(store, "Twinestep_PlayCount_1"), "");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// A window session on a virtual X display, recorded with --record, replays headless to the same
+// saved settings and the same last picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RunDesktop.h"
+#include "support/RunCommand.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+const std::string kGame = std::string(TWINESTEP_BINARY_DIR) + "/twinestep";
+const char* const kSeedAndClock = " --seed 7 --start-time 2000000000 --window 360x640";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A store where the tutorial has been seen, so the title leads to the stage select.
+void makeStore(const std::string& dir) {
+    const std::string command = "mkdir -p '" + dir + "' && sqlite3 '" + dir +
+                                "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
+                                "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', "
+                                "1);\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+std::string settings(const std::string& dir) {
+    return testsupport::runCommandOutput("sqlite3 '" + dir +
+                                         "/settings.sqlite' 'SELECT key, value FROM settings "
+                                         "ORDER BY key'");
+}
+
+TEST(RecordedSessionTest, AWindowSessionReplaysHeadlessToTheSameEnd) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is needed (bash scripts/install-deps.sh)";
+    testsupport::ScratchDir dir;
+    makeStore(dir.file("window"));
+    makeStore(dir.file("replay"));
+    // Into stage 1, where the autopilot flies; away and back; a report of the host.
+    dir.write("script.txt",
+              "@0 tap 160 284\n"
+              "@90 tap 64.3 451.66\n"
+              "@330 background\n"
+              "@345 foreground\n"
+              "@350 video available\n"
+              "@600 screenshot last.png\n"
+              "@601 quit\n");
+    const std::string window =
+        "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software timeout 120 xvfb-run -a -s '-screen 0 "
+        "1024x768x24' '" +
+        kGame + "' --autoplay --data-dir '" + dir.file("window") + "' --script '" +
+        dir.file("script.txt") + "' --screenshot-dir '" + dir.file("window-shots") +
+        "' --record '" + dir.file("session.txt") + "'" + kSeedAndClock + " > '" +
+        dir.file("window.log") + "' 2>&1";
+    ASSERT_EQ(std::system(window.c_str()), 0) << readFile(dir.file("window.log"));
+
+    const std::string recorded = readFile(dir.file("session.txt"));
+    EXPECT_NE(recorded.find(" down 64.3"), std::string::npos) << "the script's touches";
+    EXPECT_NE(recorded.find(" 40\n"), std::string::npos) << "the autopilot's touches";
+    EXPECT_NE(recorded.find("@330 background\n@345 foreground\n@350 video available\n"),
+              std::string::npos);
+    EXPECT_NE(recorded.find("@600 screenshot last.png\n@601 quit\n"), std::string::npos);
+
+    const std::string replay = "'" + kGame + "' --headless --data-dir '" + dir.file("replay") +
+                               "' --script '" + dir.file("session.txt") + "' --screenshot-dir '" +
+                               dir.file("replay-shots") + "'" + kSeedAndClock + " > '" +
+                               dir.file("replay.log") + "' 2>&1";
+    ASSERT_EQ(std::system(replay.c_str()), 0) << readFile(dir.file("replay.log"));
+
+    const std::string saved = settings(dir.file("window"));
+    EXPECT_NE(saved.find("IsPauseBG|1"), std::string::npos)
+        << "a run was under way when the window went away:\n"
+        << saved;
+    EXPECT_EQ(settings(dir.file("replay")), saved);
+    desktoptest::Image shown, replayed;
+    ASSERT_TRUE(desktoptest::loadPng(dir.file("window-shots/last.png"), shown));
+    ASSERT_TRUE(desktoptest::loadPng(dir.file("replay-shots/last.png"), replayed));
+    ASSERT_EQ(shown.width, replayed.width);
+    ASSERT_EQ(shown.height, replayed.height);
+    EXPECT_TRUE(shown.rgba == replayed.rgba) << "the last pictures differ";
+}
+
+}  // namespace
