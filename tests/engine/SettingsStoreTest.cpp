@@ -383,7 +383,22 @@ TEST_F(SettingsStoreTest, TheDurableWriteListenerHearsOnlyWritesThatReachedTheFi
     });
     EXPECT_TRUE(store.setInt("TotalScore", 7));
     EXPECT_EQ(heard, 3);
+    // A batch reaches the file once, at its outermost end, and is heard then.
+    SettingsStore::setDurableWriteListener([&] {
+        SettingsStore reader;
+        ASSERT_TRUE(reader.open(path()));
+        EXPECT_EQ(reader.getInt("BestScore", 0), 9);
+        ++heard;
+    });
+    store.beginBatch();
+    store.beginBatch();
+    EXPECT_TRUE(store.setInt("TotalScore", 9));
+    EXPECT_TRUE(store.setInt("BestScore", 9));
+    EXPECT_TRUE(store.endBatch());
+    EXPECT_EQ(heard, 3);
+    EXPECT_TRUE(store.endBatch());
+    EXPECT_EQ(heard, 4);
     SettingsStore::setDurableWriteListener(nullptr);
     EXPECT_TRUE(store.setInt("TotalScore", 8));
-    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(heard, 4);
 }
