@@ -131,12 +131,15 @@ async function waitUntilLike(page, reference, shot, points = []) {
 // Plays a replay script through the page's hook; each "screenshot NAME" holds the frames there
 // and is answered by `atShot(NAME)`.
 async function play(page, script, atShot) {
+  const before = consoleLines.length;
   const error = await page.evaluate((text) => twinestepTest.play(text), script);
   assert.equal(error, "", `the script was refused: ${error}`);
   for (;;) {
     await page.waitForFunction(() => twinestepTest.heldAt() !== "" || twinestepTest.scriptFinished(), null, { timeout });
     const held = await page.evaluate(() => twinestepTest.heldAt());
     if (held === "") return;
+    // No frame steps while held; its log lines reach the console all the same.
+    await waitForLine((line) => line.startsWith(`web: held for screenshot "${held}"`), before);
     await atShot(held);
     await page.evaluate(() => twinestepTest.resume());
   }
