@@ -1,7 +1,11 @@
 #include "desktop/NumberText.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace desktop {
 namespace {
@@ -28,9 +32,19 @@ bool parseSigned(std::string_view text, int64_t& out) {
 }
 
 bool parseFinite(std::string_view text, float& out) {
-    float value = 0.f;
-    // from_chars accepts "inf" and "nan"; a finite check refuses them.
-    if (!parseWhole(text, value) || !std::isfinite(value)) return false;
+    // Plain decimal only: no sign in front but a minus, no spaces, no "inf", "nan" or hexadecimal.
+    // strtof rather than from_chars, which not every standard library has for floats.
+    if (text.empty() || text.front() == '+') return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' &&
+            c != 'e' && c != 'E')
+            return false;
+    const std::string copy(text);
+    char* stop = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value))
+        return false;
     out = value;
     return true;
 }

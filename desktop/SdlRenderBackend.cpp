@@ -89,35 +89,33 @@ SDL_Texture* SdlRenderBackend::prepare(engine::Texture* texture) {
 }
 
 bool SdlRenderBackend::upload(engine::Texture* texture) {
-    SDL_Surface* surface = texture->getSurface();
+    const uint8_t* pixels = texture->getPixels();
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     SDL_Texture* handle = handleOf(texture);
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
+    if (!pixels || width <= 0 || height <= 0) {
         if (handle) SDL_DestroyTexture(handle);
         texture->backendHandle = nullptr;
         return false;
     }
     int w = 0, h = 0;
-    if (handle && (SDL_QueryTexture(handle, nullptr, nullptr, &w, &h) != 0 || w != surface->w ||
-                   h != surface->h)) {
+    if (handle &&
+        (SDL_QueryTexture(handle, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
         SDL_DestroyTexture(handle);
         handle = nullptr;
     }
     if (!handle) {
         handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                   surface->w, surface->h);
+                                   width, height);
         texture->backendHandle = handle;
         if (!handle) {
-            engine::log("SdlRenderBackend: cannot make a %dx%d texture for \"%s\": %s", surface->w,
-                        surface->h, texture->getPath().c_str(), SDL_GetError());
+            engine::log("SdlRenderBackend: cannot make a %dx%d texture for \"%s\": %s", width,
+                        height, texture->getPath().c_str(), SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     }
-    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    int result = SDL_UpdateTexture(handle, nullptr, surface->pixels, surface->pitch);
-    if (locked) SDL_UnlockSurface(surface);
-    if (result != 0) {
+    if (SDL_UpdateTexture(handle, nullptr, pixels, width * 4) != 0) {
         engine::log("SdlRenderBackend: cannot fill the texture for \"%s\": %s",
                     texture->getPath().c_str(), SDL_GetError());
         return false;

@@ -1,8 +1,5 @@
 #include "engine/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,29 +9,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/TextRasterizer.h"
 
 namespace engine {
 namespace {
-
-// Open fonts, shared by every label for the life of the process (never destroyed, so they stay
-// reachable to the end, like the other caches).
-TTF_Font* openFont(const std::string& path, int pixelSize) {
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: cannot start the font renderer: %s", TTF_GetError());
-        return nullptr;
-    }
-    auto key = std::make_pair(path, pixelSize);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        log("Label: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
-        return nullptr;
-    }
-    fonts[key] = font;
-    return font;
-}
 
 std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
@@ -103,7 +81,9 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
     fontSize_ = fontSize;
     fontPath_ = fullPath;
     const float scale = Director::getInstance().getContentScaleFactor();
-    if (!openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale)))))
+    int lineHeight = 0;
+    if (!fontLineHeight(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale))),
+                        lineHeight))
         return false;
     layout();
     return true;
@@ -155,29 +135,21 @@ void Label::layout() {
 
 void Label::layoutTTF() {
     const float scale = Director::getInstance().getContentScaleFactor();
-    TTF_Font* font =
-        openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize_ * scale))));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
     textTexture_ = nullptr;
-    if (!font) return;
+    int lineHeight = 0;
+    if (!fontLineHeight(fontPath_, pixelSize, lineHeight)) return;
     if (text_.empty()) {
-        setContentSize(Size(0.f, static_cast<float>(TTF_FontHeight(font)) / scale));
+        setContentSize(Size(0.f, static_cast<float>(lineHeight) / scale));
         return;
     }
-    TTF_SetFontWrappedAlign(font, alignment_ == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : alignment_ == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_LEFT);
-    // Wrap length 0: lines break only at "\n".
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-    if (!surface) {
-        log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
+    textTexture_ = rasterizeText(fontPath_, pixelSize, text_, alignment_);
+    if (!textTexture_) {
         setContentSize(Size());
         return;
     }
-    textTexture_ = Texture::createFromSurface(surface);
-    if (textTexture_)
-        setContentSize(Size(static_cast<float>(textTexture_->getPixelsWide()) / scale,
-                            static_cast<float>(textTexture_->getPixelsHigh()) / scale));
+    setContentSize(Size(static_cast<float>(textTexture_->getPixelsWide()) / scale,
+                        static_cast<float>(textTexture_->getPixelsHigh()) / scale));
 }
 
 void Label::layoutBitmap() {

@@ -24,6 +24,11 @@
 namespace engine {
 namespace {
 
+std::function<void()>& durableWriteListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 // A set waits no longer than this for a busy file; the first open at launch waits a little longer
 // for a lock that is about to go.
 constexpr int kBusyTimeoutMs = 4;
@@ -824,7 +829,12 @@ bool SettingsStore::writePending(const std::string& what) {
     }
     pending_.clear();
     lastRead_.clear();
+    if (durableWriteListener()) durableWriteListener()();
     return true;
+}
+
+void SettingsStore::setDurableWriteListener(std::function<void()> listener) {
+    durableWriteListener() = std::move(listener);
 }
 
 }  // namespace engine

@@ -60,6 +60,9 @@ class SettingsStore {
     static void setDataDir(const std::string& dir);
     static std::string getDataDir();
     static constexpr const char* kFileName = "settings.sqlite";
+    // Called after every write that reached the database file, by any store, so a platform whose
+    // files live in memory (the browser's) can copy them to lasting storage. Empty: nobody.
+    static void setDurableWriteListener(std::function<void()> listener);
 
     SettingsStore() = default;
     ~SettingsStore();

@@ -1,7 +1,5 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <thread>
@@ -13,13 +11,6 @@
 
 namespace engine {
 namespace {
-
-// Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
-// Safe on any thread once SDL_image's PNG support is loaded.
-SDL_Surface* decodePng(const std::string& fullPath) {
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    return file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
-}
 
 bool fitsTheLimits(const PngHeader& header) {
     return header.ok && header.width <= Texture::kMaxSide && header.height <= Texture::kMaxSide &&
@@ -41,37 +32,27 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
             static_cast<unsigned long long>(kMaxPixels));
         return nullptr;
     }
-    SDL_Surface* surface = decodePng(fullPath);
-    if (!surface) {
-        log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    RefPtr<Texture> texture = createFromSurface(surface);
-    if (texture) texture->path_ = fullPath;
-    return texture;
+    return decodePngFile(fullPath, true);
 }
 
-RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            log("Texture: cannot convert an image to RGBA: %s", SDL_GetError());
-            return nullptr;
-        }
-        surface = converted;
+RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                          const std::string& path) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("Texture: %dx%d pixels do not fit %zu bytes of \"%s\"", width, height, rgba.size(),
+            path.c_str());
+        return nullptr;
     }
     RefPtr<Texture> texture(new Texture());
-    texture->surface_ = surface;
-    texture->width_ = surface->w;
-    texture->height_ = surface->h;
+    texture->pixels_ = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->path_ = path;
     return texture;
 }
 
 Texture::~Texture() {
     if (backendOwner) backendOwner->releaseTexture(this);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -117,16 +98,14 @@ bool TextureCache::stampOf(const std::string& path, FileStamp& out) {
 }
 
 void TextureCache::keepPixels(const std::string& path, const Texture& texture) {
-    SDL_Surface* surface = texture.getSurface();
     FileStamp stamp;
-    if (!surface || !stampOf(path, stamp)) return;
-    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    if (!texture.pixels_ || !stampOf(path, stamp)) return;
+    const size_t bytes = texture.pixels_->size();
     if (bytes > kMaxKeptPixelBytes) return;
     for (size_t i = kept_.size(); i-- > 0;)
         if (kept_[i].path == path) dropKept(i);
-    // Shared with the texture, which may live on in sprites: nothing writes a file's pixels.
-    ++surface->refcount;
-    kept_.push_back(KeptPixels{path, stamp, surface, bytes});
+    // Shared with the texture, which may live on in sprites.
+    kept_.push_back(KeptPixels{path, stamp, texture.pixels_, texture.width_, texture.height_});
     keptBytes_ += bytes;
     while (keptBytes_ > kMaxKeptPixelBytes) dropKept(0);
 }
@@ -139,23 +118,19 @@ RefPtr<Texture> TextureCache::takeKeptPixels(const std::string& path) {
             dropKept(i);
             return nullptr;
         }
-        SDL_Surface* surface = kept_[i].surface;
-        keptBytes_ -= kept_[i].bytes;
-        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
-        // The new texture takes over the kept reference.
         RefPtr<Texture> texture(new Texture());
-        texture->surface_ = surface;
-        texture->width_ = surface->w;
-        texture->height_ = surface->h;
+        texture->pixels_ = kept_[i].pixels;
+        texture->width_ = kept_[i].width;
+        texture->height_ = kept_[i].height;
         texture->path_ = path;
+        dropKept(i);
         return texture;
     }
     return nullptr;
 }
 
 void TextureCache::dropKept(size_t index) {
-    SDL_FreeSurface(kept_[index].surface);
-    keptBytes_ -= kept_[index].bytes;
+    keptBytes_ -= kept_[index].pixels->size();
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -175,7 +150,11 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 
 void TextureCache::decodeAhead(const std::vector<std::string>& files) {
     dropDecodedAhead();
-    std::vector<KeptPixels> wanted;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: each image decodes when it is added.
+    (void)files;
+#else
+    std::vector<DecodedAhead> wanted;
     for (const std::string& file : files) {
         const std::string path = (!file.empty() && file[0] == '/')
                                      ? file
@@ -187,56 +166,37 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
         for (const auto& entry : wanted) known = known || entry.path == path;
         FileStamp stamp;
         if (known || !stampOf(path, stamp) || !fitsTheLimits(readPngHeaderOfFile(path))) continue;
-        wanted.push_back(KeptPixels{path, stamp, nullptr, 0});
+        wanted.push_back(DecodedAhead{path, stamp, RefPtr<Texture>()});
     }
     if (wanted.empty()) return;
-    // Loaded here, once, so that the threads find it ready.
-    IMG_Init(IMG_INIT_PNG);
+    Texture::readyDecoder();
+    // Each thread touches only its own entry; nothing is logged off the main thread.
     std::vector<std::thread> decoders;
-    for (KeptPixels& image : wanted) {
-        decoders.emplace_back([&image] {
-            SDL_Surface* surface = decodePng(image.path);
-            if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-                SDL_Surface* converted =
-                    SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(surface);
-                surface = converted;
-            }
-            image.surface = surface;
-        });
-    }
+    for (DecodedAhead& image : wanted)
+        decoders.emplace_back(
+            [&image] { image.texture = Texture::decodePngFile(image.path, false); });
     for (std::thread& decoder : decoders) decoder.join();
-    for (KeptPixels& image : wanted) {
-        if (!image.surface) continue;
+    for (DecodedAhead& image : wanted) {
+        if (!image.texture) continue;
         ++decodes_;
-        image.bytes =
-            static_cast<size_t>(image.surface->pitch) * static_cast<size_t>(image.surface->h);
         ahead_.push_back(image);
     }
+#endif
 }
 
 RefPtr<Texture> TextureCache::takeDecodedAhead(const std::string& path) {
     for (size_t i = 0; i < ahead_.size(); ++i) {
         if (ahead_[i].path != path) continue;
-        const KeptPixels image = ahead_[i];
+        const DecodedAhead image = ahead_[i];
         ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
         FileStamp now;
-        if (!stampOf(path, now) || !(now == image.stamp)) {
-            SDL_FreeSurface(image.surface);
-            return nullptr;
-        }
-        RefPtr<Texture> texture(new Texture());
-        texture->surface_ = image.surface;
-        texture->width_ = image.surface->w;
-        texture->height_ = image.surface->h;
-        texture->path_ = path;
-        return texture;
+        if (!stampOf(path, now) || !(now == image.stamp)) return RefPtr<Texture>();
+        return image.texture;
     }
-    return nullptr;
+    return RefPtr<Texture>();
 }
 
 void TextureCache::dropDecodedAhead() {
-    for (const KeptPixels& image : ahead_) SDL_FreeSurface(image.surface);
     ahead_.clear();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,20 @@ class Texture : public Ref {
     // Loads a PNG file (full path) whose header gives at most kMaxSide by kMaxSide and at most
     // kMaxPixels pixels. Null, with a log line naming the file, when it fails.
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
-    // Takes ownership of the surface (converted to RGBA32 when needed).
+    // Takes ownership of the surface (converted to RGBA32 when needed). SDL builds only.
     static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
+    // `rgba` holds width * height * 4 bytes, rows from the top. Null (logged) when the sizes
+    // disagree.
+    static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                            const std::string& path = std::string());
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    SDL_Surface* getSurface() const { return surface_; }
+    // RGBA rows from the top, getPixelsWide() * 4 bytes each; null for an empty image.
+    const uint8_t* getPixels() const {
+        return pixels_ && !pixels_->empty() ? pixels_->data() : nullptr;
+    }
     const std::string& getPath() const { return path_; }
     // Counts changes of the pixels, so a backend knows when its copy is stale.
     uint32_t getVersion() const { return version_; }
@@ -44,7 +52,15 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     Texture() = default;
-    SDL_Surface* surface_ = nullptr;
+    // The build's image decoder (SDL_image on the desktop, stb_image in the browser), given a
+    // file whose PNG header passed the limits.
+    // A failure is logged only when `logFailure` (decoding off the main thread logs nothing).
+    static RefPtr<Texture> decodePngFile(const std::string& fullPath, bool logFailure);
+    // Loads what the decoder needs before decodePngFile runs on several threads at once.
+    static void readyDecoder();
+
+    // Shared with the texture cache's kept pixels; nothing writes a file's pixels once decoded.
+    std::shared_ptr<const std::vector<uint8_t>> pixels_;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
@@ -91,8 +107,9 @@ class TextureCache {
     struct KeptPixels {
         std::string path;
         FileStamp stamp;
-        SDL_Surface* surface;  // one reference of its own
-        size_t bytes;
+        std::shared_ptr<const std::vector<uint8_t>> pixels;
+        int width;
+        int height;
     };
     static bool stampOf(const std::string& path, FileStamp& out);
     void keepPixels(const std::string& path, const Texture& texture);
@@ -103,7 +120,12 @@ class TextureCache {
 
     std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
     std::vector<KeptPixels> kept_;  // oldest first
-    std::vector<KeptPixels> ahead_;
+    struct DecodedAhead {
+        std::string path;
+        FileStamp stamp;
+        RefPtr<Texture> texture;
+    };
+    std::vector<DecodedAhead> ahead_;
     size_t keptBytes_ = 0;
     long decodes_ = 0;
 };

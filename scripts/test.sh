@@ -17,6 +17,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The game in a real window on a virtual display, with a screenshot.
 bash scripts/window-smoke.sh build/twinestep build/window-smoke
 
+# The browser build, played in headless Chromium.
+bash scripts/web-test.sh build-web
+
 # Every benchmark runs once, briefly, so they keep working; no timing is judged here (the
 # figures come from bash scripts/bench.sh).
 smoke=$(mktemp -d)

@@ -359,3 +359,46 @@ TEST_F(SettingsStoreTest, TheSharedStoreOpensInTheDataFolderAndMovesWithIt) {
 }
 
 }  // namespace
+
+TEST_F(SettingsStoreTest, TheDurableWriteListenerHearsOnlyWritesThatReachedTheFile) {
+    int heard = 0;
+    SettingsStore::setDurableWriteListener([&] { ++heard; });
+    const std::string blocker = dir_.write("blocker", "not a folder");
+    SettingsStore blocked;
+    blocked.open(blocker + "/data/" + SettingsStore::kFileName);
+    EXPECT_FALSE(blocked.setInt("LaunchCount", 1));
+    EXPECT_EQ(heard, 0);
+
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path()));
+    EXPECT_TRUE(store.setInt("LaunchCount", 2));
+    EXPECT_TRUE(store.setBool("Sound", true));
+    EXPECT_EQ(heard, 2);
+    // A write it hears about is already in the file.
+    SettingsStore::setDurableWriteListener([&] {
+        SettingsStore reader;
+        ASSERT_TRUE(reader.open(path()));
+        EXPECT_EQ(reader.getInt("TotalScore", 0), 7);
+        ++heard;
+    });
+    EXPECT_TRUE(store.setInt("TotalScore", 7));
+    EXPECT_EQ(heard, 3);
+    // A batch reaches the file once, at its outermost end, and is heard then.
+    SettingsStore::setDurableWriteListener([&] {
+        SettingsStore reader;
+        ASSERT_TRUE(reader.open(path()));
+        EXPECT_EQ(reader.getInt("BestScore", 0), 9);
+        ++heard;
+    });
+    store.beginBatch();
+    store.beginBatch();
+    EXPECT_TRUE(store.setInt("TotalScore", 9));
+    EXPECT_TRUE(store.setInt("BestScore", 9));
+    EXPECT_TRUE(store.endBatch());
+    EXPECT_EQ(heard, 3);
+    EXPECT_TRUE(store.endBatch());
+    EXPECT_EQ(heard, 4);
+    SettingsStore::setDurableWriteListener(nullptr);
+    EXPECT_TRUE(store.setInt("TotalScore", 8));
+    EXPECT_EQ(heard, 4);
+}

@@ -33,7 +33,7 @@ void writePng(const std::string& path, int width, uint8_t red, long modified) {
 }
 
 uint8_t firstRed(const Texture& texture) {
-    return static_cast<const uint8_t*>(texture.getSurface()->pixels)[0];
+    return texture.getPixels()[0];
 }
 
 class TextureCacheTest : public ::testing::Test {
@@ -72,7 +72,7 @@ TEST_F(TextureCacheTest, AnImageForgottenAndLoadedAgainIsNotDecodedAgain) {
     EXPECT_EQ(again->getPixelsWide(), 8);
     EXPECT_EQ(again->getPixelsHigh(), 2);
     EXPECT_EQ(firstRed(*again), 200);
-    EXPECT_EQ(std::memcmp(again->getSurface()->pixels, first->getSurface()->pixels, 8 * 2 * 4), 0);
+    EXPECT_EQ(std::memcmp(again->getPixels(), first->getPixels(), 8 * 2 * 4), 0);
     // The old texture going does not take the new one's pixels with it.
     first = nullptr;
     EXPECT_EQ(firstRed(*again), 200);

@@ -1,0 +1,59 @@
+// Image files and surfaces through SDL_image: the desktop's image decoder.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+void Texture::readyDecoder() {
+    IMG_Init(IMG_INIT_PNG);
+}
+
+RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath, bool logFailure) {
+    // Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    SDL_Surface* surface = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
+    if (!surface) {
+        if (logFailure)
+            log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    RefPtr<Texture> texture = createFromSurface(surface);
+    if (texture) texture->path_ = fullPath;
+    return texture;
+}
+
+RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            log("Texture: cannot convert an image to RGBA: %s", SDL_GetError());
+            return nullptr;
+        }
+        surface = converted;
+    }
+    if (surface->w <= 0 || surface->h <= 0) {
+        SDL_FreeSurface(surface);
+        return createFromPixels(0, 0, {});
+    }
+    const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(surface->h));
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    for (int row = 0; row < surface->h; ++row)
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(row),
+                    static_cast<const uint8_t*>(surface->pixels) +
+                        static_cast<size_t>(surface->pitch) * static_cast<size_t>(row),
+                    rowBytes);
+    if (locked) SDL_UnlockSurface(surface);
+    const int width = surface->w, height = surface->h;
+    SDL_FreeSurface(surface);
+    return createFromPixels(width, height, std::move(pixels));
+}
+
+}  // namespace engine
