@@ -401,6 +401,13 @@ const SkinCase kSkinChoices[] = {
      true,
      {{"UnlockedSkin_1", 6}, {"MaxUnlockedSkin", 6}},
      nullptr},
+    {"the lock dialog opens the highest skin earned elsewhere",
+     {{"UnlockedSkin_1", 2}, {"MaxUnlockedSkin", 6}},
+     SkinCase::UnlockFromLockDialog,
+     6,
+     true,
+     {{"UnlockedSkin_1", 6}},
+     nullptr},
     {"the lock dialog refuses a skin already open",
      {{"UnlockedSkin_1", 4}, {"MaxUnlockedSkin", 6}},
      SkinCase::UnlockFromLockDialog,
@@ -436,5 +443,60 @@ TEST_P(RunBookkeepingSkinTest, TakesOrRefusesTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, RunBookkeepingSkinTest, ::testing::ValuesIn(kSkinChoices));
+
+// Each achievement check on its own, at and around its thresholds.
+struct Threshold {
+    enum Check { Stage, Skin, PlayCount, ClearCount, TotalScore } check;
+    int value;
+    // 0: nothing reported.
+    int level;
+};
+
+const Threshold kThresholds[] = {
+    {Threshold::Stage, 1, 1},         {Threshold::Stage, 2, 0},
+    {Threshold::Stage, 5, 2},         {Threshold::Stage, 70, 9},
+    {Threshold::Stage, 71, 0},        {Threshold::Stage, 100, 10},
+    {Threshold::Skin, 0, 0},          {Threshold::Skin, 1, 1},
+    {Threshold::Skin, 9, 9},          {Threshold::Skin, 10, 0},
+    {Threshold::PlayCount, 9, 0},     {Threshold::PlayCount, 10, 1},
+    {Threshold::PlayCount, 50, 2},    {Threshold::PlayCount, 100, 3},
+    {Threshold::PlayCount, 101, 0},   {Threshold::ClearCount, 10, 1},
+    {Threshold::ClearCount, 11, 0},   {Threshold::ClearCount, 100, 3},
+    {Threshold::TotalScore, 99, 0},   {Threshold::TotalScore, 100, 1},
+    {Threshold::TotalScore, 499, 2},  {Threshold::TotalScore, 500, 3},
+    {Threshold::TotalScore, 1000, 4}, {Threshold::TotalScore, 5000, 4},
+};
+
+TEST_F(RunBookkeepingTest, EachAchievementIsReportedAtItsThresholds) {
+    const int kinds[] = {1, 2, 3, 4, 5};
+    for (const Threshold& t : kThresholds) {
+        reports_.calls.clear();
+        bool reported = false;
+        switch (t.check) {
+            case Threshold::Stage:
+                reported = bookkeeping_.checkAchievementWithStage(t.value);
+                break;
+            case Threshold::Skin:
+                reported = bookkeeping_.checkAchievementWithSkin(t.value);
+                break;
+            case Threshold::PlayCount:
+                reported = bookkeeping_.checkAchievementWithPlayCount(t.value);
+                break;
+            case Threshold::ClearCount:
+                reported = bookkeeping_.checkAchievementWithClearCount(t.value);
+                break;
+            case Threshold::TotalScore:
+                reported = bookkeeping_.checkAchievementWithTotalScore(t.value);
+                break;
+        }
+        const std::vector<std::string> expected =
+            t.level == 0
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"achievement " + std::to_string(kinds[t.check]) + "." +
+                                           std::to_string(t.level)};
+        EXPECT_EQ(reported, t.level != 0) << "check " << t.check << " of " << t.value;
+        EXPECT_EQ(reports_.calls, expected) << "check " << t.check << " of " << t.value;
+    }
+}
 
 }  // namespace
