@@ -88,7 +88,6 @@ class GameScene : public engine::Layer,
     // RunPauseDelegate: asked by the layers of the run.
     bool getIsPause() override { return run.isPaused(); }
     virtual void setIsPause(bool value) { value ? run.pause() : run.resume(); }
-    const RunState& getRunState() const { return run; }
 
     // HelpDelegate: the help layer of a fresh run was touched.
     void startGame() override;
