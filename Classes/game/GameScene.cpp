@@ -16,7 +16,6 @@
 #include "platform/AdInterstitialUtil.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
-#include "progress/SavedRange.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"
@@ -67,17 +66,14 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
     screenSize = engine::Director::getInstance().getVisibleSize();
     screenCenter = Vec2(screenSize.width / 2.f, screenSize.height / 2.f);
 
-    isRetry = status == Retry;
-    isShowAdSplash = status == Next || status == Retry;
+    entryStatus = status;
 
     score = 0;
     stageId = id;
     stageData = record;
     engine::log("%d -> (%d,%d,%d)", stageId, stageData.id, stageData.stage, stageData.score);
 
-    bestScore = SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
-                                  "ScoreWithStage%d", stageId);
-    reviveCount = 0;
+    bestScore = RunBookkeeping::getSavedBestScore(stageId);
     skinColorId = PrivateUserDefault::getCurrentSkin(stageId);
     if (skinColorId < 0 || skinColorId >= kSkinCount) {
         // Every layer of the run indexes its colour tables by this id.
@@ -96,8 +92,7 @@ bool GameScene::initWithRecord(int id, const StageData& record, GameStatus statu
 
     buildHud();
 
-    stagePlayable = game->getStage() != nullptr;
-    if (stagePlayable) {
+    if (game->getStage() != nullptr) {
         addHelpLayer(false);
     } else {
         offerWayOutOfUnplayableStage();
@@ -157,7 +152,7 @@ void GameScene::offerWayOutOfUnplayableStage() {
     engine::log("GameScene: stage %d has mechanic type %d, which no layer plays; back to the title",
                 stageId, stageData.stage);
     // Nothing can start, end or pause here; the pause layer's buttons both lead to the title.
-    isGameOver = true;
+    run.markUnplayable();
     RefPtr<PauseLayer> way = PauseLayer::createWithDelegate(this);
     if (way) addChild(way.get(), kTagPauseLayer, kTagPauseLayer);
 }
@@ -169,8 +164,8 @@ void GameScene::onEnter() {
 
 void GameScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    if (isShowAdSplash) AdInterstitialUtil::getInstance()->showAdSplash();
-    if (!isRetry) NativeInterface::sendStartTracking(stageId);
+    if (entryStatus != Start) AdInterstitialUtil::getInstance()->showAdSplash();
+    if (entryStatus != Retry) NativeInterface::sendStartTracking(stageId);
 }
 
 GameLayer* GameScene::gameLayer() const {
@@ -190,14 +185,21 @@ void GameScene::runAfter(float seconds, std::function<void()> step) {
         {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(step))}));
 }
 
+RunResult GameScene::runResult() const {
+    RunResult result;
+    result.stageId = stageId;
+    result.score = score;
+    result.success = run.isSuccess();
+    return result;
+}
+
 void GameScene::startGame() {
-    if (isGameStart || !stagePlayable) {
+    if (!run.start()) {
         engine::log("GameScene: start ignored, the run has already started or cannot play");
         return;
     }
     if (GameLayer* game = gameLayer()) game->startGame();
     setTouchEnables(true);
-    isGameStart = true;
     PrivateUserDefault::setIsPauseInBG(false);
     runAfter(kStartMessageDelay, [this] { showMessage(); });
     if (bestScore == 1) {
@@ -224,7 +226,7 @@ void GameScene::pauseTouched() {
 }
 
 void GameScene::pauseGame() {
-    isPause = true;
+    run.pause();
     if (!getChildByTag(kTagPauseLayer)) {
         RefPtr<PauseLayer> pauseLayer = PauseLayer::createWithDelegate(this);
         if (pauseLayer) addChild(pauseLayer.get(), kTagPauseLayer, kTagPauseLayer);
@@ -236,11 +238,11 @@ void GameScene::pauseGame() {
 }
 
 void GameScene::restartTouched() {
-    if (!stagePlayable) {
+    if (!run.isPlayable()) {
         titleTouched();
         return;
     }
-    isPause = false;
+    run.resume();
     PrivateUserDefault::setIsPauseInBG(false);
     CommonFunction::myEffectPlayWithFile("SE_Enter.wav");
     engine::Director::getInstance().resume();
@@ -252,7 +254,7 @@ void GameScene::titleTouched() {
     CommonFunction::myEffectPlayWithFile("SE_Enter.wav");
     stopAllActions();
     unscheduleAllCallbacks();
-    isGameOver = true;
+    run.leave();
     engine::Director& director = engine::Director::getInstance();
     director.resume();
     RefPtr<engine::Scene> title = TitleScene::createScene();
@@ -264,28 +266,21 @@ void GameScene::titleTouched() {
 }
 
 void GameScene::endGame(bool success, bool revivable) {
-    if (isGameOver) {
+    if (!run.end(success)) {
         engine::log("GameScene: the run has already ended; end ignored");
         return;
     }
-    isGameOver = true;
-    isSuccess = success;
     setTouchEnables(false);
     if (engine::Label* label = scoreLabel()) label->setVisible(false);
 
-    // The run's bookkeeping lands on disk all together, so a kill never leaves half of it.
-    PrivateUserDefault::WriteBatch bookkeeping;
-    if (score > SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
-                                  "ScoreWithStage%d", stageId)) {
-        isBest = true;
-        PrivateUserDefault::setBestScoreWithStage(stageId, score);
-    }
-
+    // The run's bookkeeping lands on disk all together, so a kill never leaves half of it; a
+    // clear's result is shown (and counted) inside the same write.
+    PrivateUserDefault::WriteBatch oneWrite;
+    const RunEnd end = bookkeeping.recordEnd(runResult());
+    // A revived run that beat the best before its last death still beat it.
+    if (end.isBest) runEnd.isBest = true;
     if (success) {
-        setStageCleared(stageId);
-        unlockNextStage(stageId);
-        isNewSkin = unlockNextSkin();
-        reportScoreWithClearCount(getTotalClearsCount());
+        runEnd.isNewSkin = end.isNewSkin;
         displayEndingLayer();
         return;
     }
@@ -297,15 +292,14 @@ void GameScene::endGame(bool success, bool revivable) {
 }
 
 bool GameScene::canOfferRevive(bool revivable) {
-    if (!revivable || reviveCount != 0) return false;
+    if (!revivable || run.reviveCount() != 0) return false;
     VideoAdUtil* video = VideoAdUtil::getInstance();
     if (!video || !video->getIsVideoAvailable()) return false;
     return NativeInterface::getNeedToDisplayAd();
 }
 
 void GameScene::clearGame() {
-    isClearScheduled = false;
-    if (isGameOver) {
+    if (!run.clearFallsDue()) {
         // The player died between the last point and the clear: the death stands.
         engine::log("GameScene: the run ended before its clear; clear dropped");
         return;
@@ -322,41 +316,36 @@ void GameScene::displayReviveLayer() {
         displayEndingLayer();
         return;
     }
+    run.showReviveOffer();
     addChild(revive.get(), kTagReviveLayer, kTagReviveLayer);
 }
 
 void GameScene::reviveTouched() {
-    if (!isGameOver || reviveCount != 0 || isResultShown) {
-        engine::log("GameScene: revive refused (over %d, revives %d, result %d)", isGameOver,
-                    reviveCount, isResultShown);
+    const RunState before = run;
+    if (!run.revive()) {
+        engine::log("GameScene: revive refused (over %d, revives %d, result %d)", before.isOver(),
+                    before.reviveCount(), before.isResultShown());
         return;
     }
-    isGameOver = false;
     setTouchEnables(true);
-    reviveCount += 1;
     removeChildByTag(kTagReviveLayer, true);
     addHelpLayer(true);
 }
 
 void GameScene::reviveGame() {
+    run.resumeAfterRevive();
     if (engine::Label* label = scoreLabel()) label->setVisible(true);
     if (GameLayer* game = gameLayer()) game->restartGame();
 }
 
 void GameScene::displayEndingLayer() {
-    if (isResultShown) {
+    if (!run.showResult()) {
         engine::log("GameScene: the result is already shown");
         return;
     }
-    isResultShown = true;
-    int endingStatus = 0;
-    {
-        PrivateUserDefault::WriteBatch bookkeeping;
-        beforeDisplayEndingLayer();
-        endingStatus = checkEndingStatus();
-    }
+    const int endingStatus = bookkeeping.recordFinish(runResult(), runEnd.isBest);
     RefPtr<EndingLayer> ending =
-        EndingLayer::create(stageId, score, isSuccess, isNewSkin, endingStatus);
+        EndingLayer::create(stageId, score, run.isSuccess(), runEnd.isNewSkin, endingStatus);
     if (!ending) {
         engine::log("GameScene: the result layer could not be built");
         return;

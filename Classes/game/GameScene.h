@@ -3,12 +3,12 @@
 // the heads-up display (pause button, score label, goal gauge, start message), opens and closes
 // every pop-up of the run, and takes the run from the help layer through play to its result.
 //
-// States, by the flags: Help (none) -> Playing (isGameStart) -> Paused (isPause) / Clearing /
-// Dying (isGameOver) -> Revive offer -> Revive help -> Playing ... -> Result. A run ends once:
-// a second endGame is ignored, and only one result layer is ever shown.
+// Where the run is lives in one RunState (Help -> Playing -> Dying -> Revive offer -> Revive help
+// -> Playing ... -> Result). A run ends once: a second endGame is ignored, and only one result
+// layer is ever shown.
 //
-// Scoring, the progress saved at the end of a run and the reports to the host live in
-// GameSceneProgress.cpp.
+// Scoring lives in GameSceneProgress.cpp; what a run leaves in the saved progress and reports to
+// the host is RunBookkeeping's, which the named progress methods below forward to.
 #pragma once
 
 #include "engine/Label.h"
@@ -22,8 +22,11 @@
 #include "game/PauseDelegate.h"
 #include "game/ResultDelegate.h"
 #include "game/RunPauseDelegate.h"
+#include "game/RunState.h"
 #include "game/SkinDelegate.h"
 #include "game/SkinLockDelegate.h"
+#include "platform/HostRunReports.h"
+#include "progress/RunBookkeeping.h"
 #include "progress/StageData.h"
 
 class GameLayer;
@@ -74,17 +77,17 @@ class GameScene : public engine::Layer,
     virtual void setStageId(int id) { stageId = id; }
     virtual StageData getStageData() { return stageData; }
     virtual void setStageData(StageData data) { stageData = data; }
-    virtual bool getIsBest() { return isBest; }
-    virtual void setIsBest(bool value) { isBest = value; }
-    virtual bool getIsGameStart() { return isGameStart; }
-    virtual void setIsGameStart(bool value) { isGameStart = value; }
-    virtual bool getIsGameOver() { return isGameOver; }
-    virtual void setIsGameOver(bool value) { isGameOver = value; }
-    virtual bool getIsSuccess() { return isSuccess; }
-    virtual void setIsSuccess(bool value) { isSuccess = value; }
+    virtual bool getIsBest() { return runEnd.isBest; }
+    virtual void setIsBest(bool value) { runEnd.isBest = value; }
+    virtual bool getIsGameStart() { return run.isStarted(); }
+    virtual void setIsGameStart(bool value) { run.forceStarted(value); }
+    virtual bool getIsGameOver() { return run.isOver(); }
+    virtual void setIsGameOver(bool value) { run.forceOver(value); }
+    virtual bool getIsSuccess() { return run.isSuccess(); }
+    virtual void setIsSuccess(bool value) { run.forceSuccess(value); }
     // RunPauseDelegate: asked by the layers of the run.
-    bool getIsPause() override { return isPause; }
-    virtual void setIsPause(bool value) { isPause = value; }
+    bool getIsPause() override { return run.isPaused(); }
+    virtual void setIsPause(bool value) { value ? run.pause() : run.resume(); }
 
     // HelpDelegate: the help layer of a fresh run was touched.
     void startGame() override;
@@ -134,13 +137,15 @@ class GameScene : public engine::Layer,
     void setTouchEnables(bool enabled);
 
     // False when the stage record names a mechanic type that no layer plays.
-    bool isStagePlayable() const { return stagePlayable; }
+    bool isStagePlayable() const { return run.isPlayable(); }
 
-    // ---- Progress, rewards and reports (GameSceneProgress.cpp) ----
+    // ---- Points and the start message (GameSceneProgress.cpp) ----
     void showMessage();
     void showGoalLine();
     void updateGoalGauge(int currentScore);
     void showScoreEffect(const engine::Color3B& color);
+
+    // ---- Progress, rewards and reports: RunBookkeeping's, for this run's stage ----
     void setStageCleared(int id);
     void unlockNextStage(int id);
     bool unlockNextSkin();
@@ -189,6 +194,7 @@ class GameScene : public engine::Layer,
     void keepScoreLabelNarrow();
     void updateGoalAndBestLines(int oldScore);
     void runAfter(float seconds, std::function<void()> step);
+    RunResult runResult() const;
     GameLayer* gameLayer() const;
     engine::Label* scoreLabel() const;
     engine::ProgressTimer* goalGauge() const;
@@ -197,22 +203,15 @@ class GameScene : public engine::Layer,
     engine::Vec2 screenCenter;
     int score = 0;
     int bestScore = 0;
-    int reviveCount = 0;
     int skinColorId = 0;
-    bool isRetry = false;
-    bool isShowAdSplash = false;
-    bool isNewSkin = false;
+    GameStatus entryStatus = Start;
     int stageId = 0;
     StageData stageData;
-    bool isBest = false;
-    bool isGameStart = false;
-    bool isGameOver = false;
-    bool isSuccess = false;
-    bool isPause = false;
-    bool stagePlayable = true;
-    // A clear is on its way (the target was reached); a revived run may schedule it again.
-    bool isClearScheduled = false;
-    bool isResultShown = false;
+    RunState run;
+    // What the ends of this run changed: a new best at any end, a new skin at the clear.
+    RunEnd runEnd;
+    HostRunReports hostReports;
+    RunBookkeeping bookkeeping{hostReports};
     // The score label's resting scale (below 1 once a long score has been narrowed).
     float scoreLabelScale = 1.f;
 };

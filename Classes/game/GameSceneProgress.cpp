@@ -1,5 +1,4 @@
-// GameScene: points, the start message, the progress saved at the end of a run, skins, and the
-// leaderboard and achievement reports.
+// GameScene: points, the start message, skins, and the progress methods handed to RunBookkeeping.
 #include <string>
 
 #include "CommonFunction.h"
@@ -12,12 +11,9 @@
 #include "engine/Log.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
-#include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
-#include "progress/SavedRange.h"
 
 using engine::RefPtr;
-using PlatformExt::NativeInterface;
 
 namespace {
 
@@ -35,32 +31,6 @@ constexpr float kMessageHoldAlone = 1.6f;
 constexpr float kMessageHoldTarget = 1.0f;
 constexpr float kMessageGap = 0.05f;
 constexpr float kMessageHoldBest = 0.6f;
-
-constexpr int kBoardStage = 0;
-constexpr int kBoardClearCount = 1;
-constexpr int kBoardTotalScore = 2;
-constexpr int kAchievementStage = 1;
-constexpr int kAchievementSkin = 2;
-constexpr int kAchievementPlayCount = 3;
-constexpr int kAchievementClearCount = 4;
-constexpr int kAchievementTotalScore = 5;
-constexpr int kStageThresholds[] = {1, 5, 10, 20, 30, 40, 50, 60, 70, 100};
-constexpr int kPlayCountThresholds[] = {10, 50, 100};
-constexpr int kClearCountThresholds[] = {10, 50, 100};
-constexpr int kTotalScoreThresholds[] = {100, 200, 500, 1000};
-
-constexpr int kGoodRunScoreAbove = 24;
-constexpr int kReviewAfterPlaysAbove = 4;
-constexpr int kWeakRunScoreUpTo = 4;
-
-// The level (position from 1) of the first threshold equal to the value, or 0.
-template <size_t N>
-int levelOfEqualThreshold(const int (&thresholds)[N], int value) {
-    for (size_t i = 0; i < N; ++i) {
-        if (thresholds[i] == value) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -84,10 +54,7 @@ void GameScene::updateGoalAndBestLines(int oldScore) {
     const int target = stageData.score;
     bool goalLineShown = false;
     if (score >= target) {
-        if (!isClearScheduled) {
-            isClearScheduled = true;
-            runAfter(kClearDelay, [this] { clearGame(); });
-        }
+        if (run.scheduleClear()) runAfter(kClearDelay, [this] { clearGame(); });
         showScoreEffect(hasSkinColors(skinColorId) ? skinAccentColors[skinColorId]
                                                    : kRainbowGoalColor);
         if (game) game->hideGoalLine();
@@ -155,8 +122,7 @@ void GameScene::showScoreEffect(const engine::Color3B& color) {
 
 void GameScene::showMessage() {
     const int target = stageData.score;
-    const int savedBest = SavedRange::score(PrivateUserDefault::getBestScoreWithStage(stageId),
-                                            "ScoreWithStage%d", stageId);
+    const int savedBest = RunBookkeeping::getSavedBestScore(stageId);
     const std::string targetText = formatInt("目指せスコア\n%d", target);
     const std::string bestText = formatInt("自己ベスト\n%d", savedBest);
 
@@ -196,97 +162,57 @@ void GameScene::showMessage() {
 }
 
 void GameScene::setStageCleared(int id) {
-    if (!PrivateUserDefault::getStageCleared(id)) PrivateUserDefault::setStageCleared(id, true);
-    const int clears =
-        SavedRange::count(PrivateUserDefault::getClearCount(id), "ClearCount_%d", id);
-    PrivateUserDefault::setClearCount(id, SavedRange::saturatingAdd(clears, 1));
-    const int total = SavedRange::saturatingAdd(getTotalClearsCount(), 1);
-    PrivateUserDefault::setTotalClearCount(total);
-    engine::log("total clear count %d", total);
+    bookkeeping.setStageCleared(id);
 }
-
 void GameScene::unlockNextStage(int id) {
-    // The list of stages ends there; past it there is nothing to unlock (nor an id to make).
-    if (id >= SavedRange::kLastStageId) return;
-    if (!PrivateUserDefault::getStageUnlocked(id + 1))
-        PrivateUserDefault::setStageUnlocked(id + 1, true);
+    bookkeeping.unlockNextStage(id);
 }
-
 bool GameScene::unlockNextSkin() {
-    const int next = getUnlockedSkin(stageId) + 1;
-    const int clears = getStageClearsCount();
-    if (next > kRainbowSkinId || next > clears) return false;
-    engine::log("stage %d: %d skin is unlocked.", stageId, next);
-    unlockSkin(stageId, next);
-    setCurrentSkin(stageId, next);
-    PrivateUserDefault::setExistsNewSkin(stageId, true);
-    checkAchievementWithSkin(next);
-    return true;
+    return bookkeeping.unlockNextSkin(stageId);
 }
-
 void GameScene::unlockSkin(int id, int skinId) {
-    if (skinId <= getUnlockedSkin(id)) return;
-    PrivateUserDefault::setUnlockedSkin(id, skinId);
-    if (skinId > getMaxUnlockedSkin()) PrivateUserDefault::setMaxUnlockedSkin(skinId);
+    bookkeeping.unlockSkin(id, skinId);
 }
-
 void GameScene::updatePlayCount(int id) {
-    const int plays = SavedRange::count(PrivateUserDefault::getPlayCount(id), "PlayCount_%d", id);
-    PrivateUserDefault::setPlayCount(id, SavedRange::saturatingAdd(plays, 1));
-    PrivateUserDefault::setTotalPlayCount(SavedRange::saturatingAdd(getTotalPlayCount(), 1));
+    bookkeeping.updatePlayCount(id);
 }
-
 void GameScene::updateTotalScore(int runScore) {
-    const int total = SavedRange::saturatingAdd(
-        SavedRange::score(PrivateUserDefault::getTotalScore(), "TotalScore"), runScore);
-    PrivateUserDefault::setTotalScore(total);
-    engine::log("total score : %d", total);
+    bookkeeping.updateTotalScore(runScore);
 }
-
 void GameScene::beforeDisplayEndingLayer() {
-    updatePlayCount(stageId);
-    checkAchievementWithPlayCount(getTotalPlayCount());
-    updateTotalScore(score);
-    reportScoreWithTotalScore(SavedRange::score(PrivateUserDefault::getTotalScore(), "TotalScore"));
-    if (isSuccess) reportScoreWithStage(stageId);
+    bookkeeping.beforeDisplayEndingLayer(runResult());
 }
-
 int GameScene::checkEndingStatus() {
-    if (isBest || score > kGoodRunScoreAbove) return 1;
-    if (getTotalPlayCount() > kReviewAfterPlaysAbove && !getIsReviewDone()) {
-        setIsReviewDone();
-        return 3;
-    }
-    return score > kWeakRunScoreUpTo ? 0 : 2;
+    return bookkeeping.checkEndingStatus(score, runEnd.isBest);
 }
 
 int GameScene::getUnlockedSkin(int id) {
-    return SavedRange::skin(PrivateUserDefault::getUnlockedSkin(id), "UnlockedSkin_%d", id);
+    return RunBookkeeping::getUnlockedSkin(id);
 }
 int GameScene::getCurrentSkin(int id) {
-    return SavedRange::skin(PrivateUserDefault::getCurrentSkin(id), "CurrentSkin_%d", id);
+    return RunBookkeeping::getCurrentSkin(id);
 }
 void GameScene::setCurrentSkin(int id, int skinId) {
-    PrivateUserDefault::setCurrentSkin(id, skinId);
+    RunBookkeeping::setCurrentSkin(id, skinId);
 }
 int GameScene::getMaxUnlockedSkin() {
-    return SavedRange::skin(PrivateUserDefault::getMaxUnlockedSkin(), "MaxUnlockedSkin");
+    return RunBookkeeping::getMaxUnlockedSkin();
 }
 int GameScene::getTotalClearsCount() {
-    return SavedRange::count(PrivateUserDefault::getTotalClearCount(), "TotalClearCount");
+    return RunBookkeeping::getTotalClearsCount();
 }
 int GameScene::getTotalPlayCount() {
-    return SavedRange::count(PrivateUserDefault::getTotalPlayCount(), "TotalPlayCount");
+    return RunBookkeeping::getTotalPlayCount();
 }
 bool GameScene::getIsReviewDone() {
-    return PrivateUserDefault::getIsReviewDone();
+    return RunBookkeeping::getIsReviewDone();
 }
 void GameScene::setIsReviewDone() {
-    PrivateUserDefault::setIsReviewDone(true);
+    RunBookkeeping::setIsReviewDone();
 }
 
 int GameScene::getStageClearsCount() {
-    return SavedRange::count(PrivateUserDefault::getClearCount(stageId), "ClearCount_%d", stageId);
+    return RunBookkeeping::getStageClearsCount(stageId);
 }
 bool GameScene::getExistsNewSkin() {
     return PrivateUserDefault::getExistsNewSkin(stageId);
@@ -296,67 +222,34 @@ void GameScene::setExistsNewSkin(bool exists) {
 }
 
 void GameScene::reportScore(int board, int value) {
-    engine::log("reportScore : %d, %d", board, value);
-    NativeInterface::reportScoreAndroid(value, board);
+    bookkeeping.reportScore(board, value);
 }
-
 void GameScene::reportAchievement(int kind, int level) {
-    engine::log("achievement : %d, %d", kind, level);
-    NativeInterface::reportAchievementAndroid(kind, level);
+    bookkeeping.reportAchievement(kind, level);
 }
-
 void GameScene::reportScoreWithStage(int id) {
-    reportScore(kBoardStage, id);
-    checkAchievementWithStage(id);
+    bookkeeping.reportScoreWithStage(id);
 }
-
 void GameScene::reportScoreWithClearCount(int totalClears) {
-    reportScore(kBoardClearCount, totalClears);
-    checkAchievementWithClearCount(totalClears);
+    bookkeeping.reportScoreWithClearCount(totalClears);
 }
-
 void GameScene::reportScoreWithTotalScore(int totalScore) {
-    reportScore(kBoardTotalScore, totalScore);
-    checkAchievementWithTotalScore(totalScore);
+    bookkeeping.reportScoreWithTotalScore(totalScore);
 }
-
 bool GameScene::checkAchievementWithStage(int id) {
-    const int level = levelOfEqualThreshold(kStageThresholds, id);
-    if (level == 0) return false;
-    reportAchievement(kAchievementStage, level);
-    return true;
+    return bookkeeping.checkAchievementWithStage(id);
 }
-
 bool GameScene::checkAchievementWithSkin(int skinId) {
-    if (skinId < 1 || skinId > kRainbowSkinId) return false;
-    reportAchievement(kAchievementSkin, skinId);
-    return true;
+    return bookkeeping.checkAchievementWithSkin(skinId);
 }
-
 bool GameScene::checkAchievementWithPlayCount(int totalPlays) {
-    const int level = levelOfEqualThreshold(kPlayCountThresholds, totalPlays);
-    if (level == 0) return false;
-    reportAchievement(kAchievementPlayCount, level);
-    return true;
+    return bookkeeping.checkAchievementWithPlayCount(totalPlays);
 }
-
 bool GameScene::checkAchievementWithClearCount(int totalClears) {
-    const int level = levelOfEqualThreshold(kClearCountThresholds, totalClears);
-    if (level == 0) return false;
-    reportAchievement(kAchievementClearCount, level);
-    return true;
+    return bookkeeping.checkAchievementWithClearCount(totalClears);
 }
-
 bool GameScene::checkAchievementWithTotalScore(int totalScore) {
-    constexpr int count =
-        static_cast<int>(sizeof kTotalScoreThresholds / sizeof kTotalScoreThresholds[0]);
-    for (int i = count - 1; i >= 0; --i) {
-        if (kTotalScoreThresholds[i] <= totalScore) {
-            reportAchievement(kAchievementTotalScore, i + 1);
-            return true;
-        }
-    }
-    return false;
+    return bookkeeping.checkAchievementWithTotalScore(totalScore);
 }
 
 void GameScene::replaceSkin(int id, int skinId) {
@@ -364,16 +257,7 @@ void GameScene::replaceSkin(int id, int skinId) {
         engine::log("something wrong: stageId is not %d", id);
         return;
     }
-    if (skinId > getUnlockedSkin(stageId)) {
-        engine::log("something wrong: skin %d has not been unlocked yet in stage %d", skinId,
-                    stageId);
-        return;
-    }
-    if (skinId < 0) {
-        engine::log("something wrong: skin %d does not exist", skinId);
-        return;
-    }
-    setCurrentSkin(stageId, skinId);
+    if (!bookkeeping.chooseSkin(stageId, skinId)) return;
     removeChildByTag(kTagSkinLayer, true);
     RefPtr<engine::Scene> restarted = createScene(stageId, Start);
     if (!restarted) {
@@ -388,18 +272,7 @@ void GameScene::unlockSkinTouched(int id, int skinId) {
         engine::log("something wrong: stageId is not %d", id);
         return;
     }
-    const int unlocked = getUnlockedSkin(stageId);
-    if (skinId <= unlocked) {
-        engine::log("something wrong: skin %d has been already unlocked in stage %d", skinId,
-                    stageId);
-        return;
-    }
-    const int maxUnlocked = getMaxUnlockedSkin();
-    if (skinId > maxUnlocked) {
-        engine::log("something wrong: skin %d has not been unlocked yet in any stages", skinId);
-        return;
-    }
-    for (int skin = unlocked + 1; skin <= maxUnlocked; ++skin) unlockSkin(stageId, skin);
+    if (!bookkeeping.unlockSkinsEarnedElsewhere(stageId, skinId)) return;
     removeChildByTag(kTagSkinLockLayer, true);
     replaceSkin(stageId, skinId);
 }

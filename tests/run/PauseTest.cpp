@@ -130,6 +130,16 @@ TEST_F(PauseTest, BackToTheTitleResumesTheEngineAndLeavesForTheTitle) {
     EXPECT_EQ(game(), nullptr);
 }
 
+TEST_F(PauseTest, BackToTheTitleEndsTheRunSoLeavingTheAppPausesItNoMore) {
+    startRun();
+    tapPauseButtonOfTheHud();
+    GameScene* leaving = game();
+    ASSERT_NE(leaving, nullptr);
+    tapNode(pauseButton(1));
+    EXPECT_TRUE(leaving->getIsGameOver());
+    EXPECT_TRUE(leaving->getIsGameStart());
+}
+
 TEST_F(PauseTest, LeavingDuringPlayPausesAndReturningKeepsItPaused) {
     startRun();
     leaveAndReturn();

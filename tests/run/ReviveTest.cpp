@@ -117,6 +117,22 @@ TEST_F(ReviveTest, AWatchedVideoRevivesTheRunOnceAndTheNextDeathGoesStraightToTh
     expectOneResult();
 }
 
+TEST_F(ReviveTest, ABestBeatenBeforeTheReviveStandsWhenTheLastDeathAddsNothing) {
+    dieAndStartTheVideo();
+    JavaHost::finishVideo();
+    step(3);
+    ASSERT_NE(help(), nullptr);
+    tapCentre();
+    step(8);
+    ASSERT_LT(stepUntil([&] { return stage()->gameEnd(false); }, 600), 600);
+    step(60);
+    EndingLayer* ending = game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer);
+    ASSERT_NE(ending, nullptr);
+    EXPECT_TRUE(game()->getIsBest()) << "the first death's 2 beat the saved 0";
+    EXPECT_EQ(ending->getEndingStatus(), 1);
+    EXPECT_EQ(PrivateUserDefault::getBestScoreWithStage(1), 2);
+}
+
 TEST_F(ReviveTest, UntouchedTheRingRunsOutInTwoSecondsAndHandsOver) {
     dieOnObstacle();
     step(30);
