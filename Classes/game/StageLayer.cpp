@@ -43,7 +43,8 @@ bool StageLayer::init(StageDelegate* stageDelegate) {
     delegate = stageDelegate;
     initVariables();
 
-    ropeFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRopeFrame);
+    ropeFrame =
+        engine::retainRef(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRopeFrame));
     if (!ropeFrame || ropeFrame->getOriginalSize().width <= 0.f ||
         ropeFrame->getOriginalSize().height <= 0.f) {
         engine::log("StageLayer: cannot build the stage without a sized frame %s", kRopeFrame);
@@ -254,7 +255,7 @@ void StageLayer::updateRope() {
     const float headX = player->getPositionX();
     while (!ropes.empty() && headX - ropes.front()->getPositionX() > limit) {
         engine::Sprite* oldest = ropes.front();
-        spareRope = oldest;
+        spareRope = engine::retainRef(oldest);
         ropes.pop_front();
         oldest->removeFromParent(true);
     }

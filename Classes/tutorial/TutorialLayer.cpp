@@ -288,7 +288,7 @@ void TutorialLayer::updateRope() {
     const float limit = winSize.width * kScrollShare + kRopeRemoveMargin;
     while (!ropes.empty() && player->getPositionX() - ropes.front()->getPositionX() > limit) {
         engine::Sprite* oldest = ropes.front();
-        spareRope = oldest;
+        spareRope = engine::retainRef(oldest);
         ropes.pop_front();
         oldest->removeFromParent(true);
     }
