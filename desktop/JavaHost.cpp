@@ -12,6 +12,7 @@
 #include "VideoAd/VideoAdUtil_Jni.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "engine/ProcessServices.h"
 
 namespace desktop {
 namespace {
@@ -215,6 +216,7 @@ bool JavaHost::start(const JavaHostOptions& options) {
     }
     controlClass = static_cast<jclass>(env->NewGlobalRef(found));
     env->DeleteLocalRef(found);
+    engine::addServiceReset(&JavaHost::reset);
     pumpMethod = env->GetStaticMethodID(controlClass, "pump", "()V");
     if (!pumpMethod) {
         clearException(env, "pump");
