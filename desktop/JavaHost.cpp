@@ -13,6 +13,7 @@
 #include "VideoAd/VideoAdUtil_Jni.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "engine/ProcessServices.h"
 
 namespace desktop {
 namespace {
@@ -223,6 +224,7 @@ JavaVM* bringUp(const std::string& libjvm, const JavaHostOptions& options) {
     }
     controlClass = static_cast<jclass>(env->NewGlobalRef(found));
     env->DeleteLocalRef(found);
+    engine::addServiceReset(&JavaHost::reset);
     pumpMethod = env->GetStaticMethodID(controlClass, "pump", "()V");
     if (!pumpMethod) {
         clearException(env, "pump");

@@ -29,7 +29,7 @@ void Animate::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     shownIndex_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
-    originalFrame_ = sprite ? sprite->getSpriteFrame() : nullptr;
+    originalFrame_ = retainRef(sprite ? sprite->getSpriteFrame() : nullptr);
 }
 
 void Animate::update(float t) {

@@ -30,7 +30,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    runningScene_ = scene;
+    runningScene_ = retainRef(scene);
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -49,7 +49,7 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
             outgoing = fading->getIncoming();
         pendingScene_ = TransitionFade::create(fadeDuration, outgoing, scene);
     } else {
-        pendingScene_ = scene;
+        pendingScene_ = retainRef(scene);
     }
 }
 
@@ -65,7 +65,7 @@ void Director::setNextScene() {
     auto* oldTransition = dynamic_cast<TransitionFade*>(old.get());
     if (oldTransition) {
         // A new replace during a fade: the fade's incoming scene is the one being left.
-        RefPtr<Scene> leaving = oldTransition->getIncoming();
+        RefPtr<Scene> leaving(oldTransition->getIncoming());
         oldTransition->onExit();
         oldTransition->cleanup();
         if (!transition) {
@@ -111,7 +111,7 @@ void Director::runFrame() {
     if (auto* transition = dynamic_cast<TransitionFade*>(runningScene_.get())) {
         if (transition->advance(kFrameTime)) {
             RefPtr<TransitionFade> keep(transition);
-            RefPtr<Scene> incoming = transition->getIncoming();
+            RefPtr<Scene> incoming(transition->getIncoming());
             runningScene_ = incoming;
             transition->onExit();
             transition->cleanup();

@@ -84,7 +84,7 @@ bool Menu::onTouchBegan(Touch* touch) {
     if (state_ != State::Waiting || !enabled_ || !isVisibleOnScreen()) return false;
     MenuItem* item = getItemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = item;
+    selectedItem_ = retainRef(item);
     item->selected();
     state_ = State::TrackingTouch;
     return true;
@@ -95,7 +95,7 @@ void Menu::onTouchMoved(Touch* touch) {
     MenuItem* item = getItemForTouch(touch);
     if (item == selectedItem_.get()) return;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = item;
+    selectedItem_ = retainRef(item);
     if (item) item->selected();
 }
 

@@ -72,7 +72,7 @@ RefPtr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
     if (!Node::init() || !sprite) return false;
-    sprite_ = sprite;
+    sprite_ = retainRef(sprite);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(sprite->getContentSize());
     return true;

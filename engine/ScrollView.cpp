@@ -51,7 +51,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 void ScrollView::setContainer(Node* container) {
     if (!container || container == container_.get()) return;
     if (container_) removeChild(container_.get(), true);
-    container_ = container;
+    container_ = retainRef(container);
     container->setIgnoreAnchorPointForPosition(false);
     container->setAnchorPoint(Vec2(0.f, 0.f));
     addChild(container);

@@ -42,7 +42,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame_ = frame;
+    frame_ = retainRef(frame);
     setContentSize(frame->getOriginalSize());
 }
 

@@ -10,8 +10,8 @@ RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* outgoing, S
                                               const Color3B& color) {
     RefPtr<TransitionFade> t = makeRef<TransitionFade>();
     if (!t) return nullptr;
-    t->outgoing_ = outgoing;
-    t->incoming_ = incoming;
+    t->outgoing_ = retainRef(outgoing);
+    t->incoming_ = retainRef(incoming);
     t->color_ = color;
     t->duration_ = duration;
     return t;

@@ -1,6 +1,7 @@
 #include "platform/AdInterstitialUtil.h"
 
 #include "engine/Clock.h"
+#include "engine/ProcessServices.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
 
@@ -32,6 +33,7 @@ AdInterstitialUtil::~AdInterstitialUtil() {
 
 bool AdInterstitialUtil::init() {
     instance = this;
+    engine::addServiceReset(&AdInterstitialUtil::destroyInstance);
     lastTime = 0;
     hideTime = 0;
     gameCount = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ProcessServices.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ StageManager* StageManager::getInstance() {
     if (!instance) {
         instance = new StageManager();
         instance->initStageData();
+        engine::addServiceReset(&StageManager::destroyInstance);
     }
     return instance;
 }

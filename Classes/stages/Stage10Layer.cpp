@@ -16,7 +16,8 @@ engine::RefPtr<Stage10Layer> Stage10Layer::create(StageDelegate* stageDelegate) 
 
 bool Stage10Layer::init(StageDelegate* stageDelegate) {
     if (!StageLayer::init(stageDelegate)) return false;
-    blockFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBlockFrame);
+    blockFrame = engine::retainRef(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBlockFrame));
     engine::RefPtr<engine::Sprite> measure =
         engine::Sprite::createWithSpriteFrame(blockFrame.get());
     if (!measure) {

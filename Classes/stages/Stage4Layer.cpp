@@ -38,7 +38,8 @@ engine::RefPtr<Stage4Layer> Stage4Layer::create(StageDelegate* stageDelegate) {
 
 bool Stage4Layer::init(StageDelegate* stageDelegate) {
     if (!StageLayer::init(stageDelegate)) return false;
-    tileFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRoadFrame);
+    tileFrame =
+        engine::retainRef(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kRoadFrame));
     engine::RefPtr<engine::Sprite> measure = engine::Sprite::createWithSpriteFrame(tileFrame.get());
     if (!measure) {
         engine::log("Stage4Layer: cannot build the stage without the frame %s", kRoadFrame);

@@ -37,7 +37,8 @@ void Stage6Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
     scoreDistance.reset();
-    hunterFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEnemyFrame);
+    hunterFrame = engine::retainRef(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEnemyFrame));
 }
 
 float Stage6Layer::facingRotation(const engine::Vec2& hunter, const engine::Vec2& head) {

@@ -48,7 +48,8 @@ void Stage8Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kWaveInterval;
     scoreDistance.reset();
-    ballFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBallFrame);
+    ballFrame =
+        engine::retainRef(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kBallFrame));
 }
 
 void Stage8Layer::updatePlayer() {

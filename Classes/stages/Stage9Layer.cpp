@@ -43,7 +43,8 @@ void Stage9Layer::initVariables() {
     waveFrameCount = 0;
     waveInterval = kFirstWaveInterval;
     pillarTurn = randomInt(0, 1);
-    dotFrame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame);
+    dotFrame = engine::retainRef(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEdgeDotFrame));
 }
 
 void Stage9Layer::updateObstacles() {

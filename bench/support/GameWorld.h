@@ -20,6 +20,7 @@
 #include "engine/View.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "support/ProcessState.h"
 #include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 
@@ -48,14 +49,8 @@ class GameWorld {
         launched_ = app_.applicationDidFinishLaunching();
     }
     ~GameWorld() {
-        engine::Director::getInstance().reset();
+        testsupport::freshProcessState();
         engine::View::setFactory(nullptr);
-        StageManager::destroyInstance();
-        engine::SpriteFrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAll();
-        engine::AudioEngine::getInstance().clearCalls();
-        engine::resetRandomSource();
-        engine::SettingsStore::setDataDir("");
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

@@ -5,6 +5,7 @@
 
 #include "desktop/KeyboardInput.h"
 #include "engine/Director.h"
+#include "support/ProcessState.h"
 
 using desktop::KeyboardInput;
 using engine::TouchPhase;
@@ -27,8 +28,8 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
 
 class KeyboardInputTest : public ::testing::Test {
   protected:
-    void SetUp() override { engine::Director::getInstance().reset(); }
-    void TearDown() override { engine::Director::getInstance().reset(); }
+    void SetUp() override { testsupport::freshProcessState(); }
+    void TearDown() override { testsupport::freshProcessState(); }
 
     std::vector<Queued> queued;
     KeyboardInput keys{[this](TouchPhase phase, int id, const engine::Vec2&) {

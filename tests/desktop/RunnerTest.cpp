@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "support/ProcessState.h"
 
 using desktop::HostCommand;
 using desktoptest::SceneTestApp;
@@ -25,13 +26,13 @@ namespace {
 class RunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Director::getInstance().reset();
+        testsupport::freshProcessState();
         desktop::clearHostCommandHooks();
         ASSERT_FALSE(assets().empty());
     }
     void TearDown() override {
         desktop::clearHostCommandHooks();
-        engine::Director::getInstance().reset();
+        testsupport::freshProcessState();
     }
 
     static const std::string& assets() { return desktoptest::fixtureAssetDir(); }

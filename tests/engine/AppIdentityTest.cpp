@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 
 using namespace engine;
@@ -53,13 +54,11 @@ class AppIdentityTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = AppIdentity::current();
-        SettingsStore::setDataDir("");
-        Director::getInstance().reset();
+        testsupport::freshProcessState();
     }
     void TearDown() override {
         AppIdentity::install(saved_);
-        SettingsStore::setDataDir("");
-        Director::getInstance().reset();
+        testsupport::freshProcessState();
     }
 
     Environment environment;

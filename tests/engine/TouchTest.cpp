@@ -93,7 +93,7 @@ TEST_F(TouchTest, EachFingerIsTrackedByItsId) {
     auto l = TouchListenerOneByOne::create();
     l->onTouchBegan = [](Touch*) { return true; };
     l->onTouchEnded = [&](Touch* t) { ended.push_back(t->getId()); };
-    dispatcher().addListenerWithSceneGraphPriority(l, node);
+    dispatcher().addListenerWithSceneGraphPriority(l, node.get());
     touch(TouchPhase::Began, 1, 1, 7);
     touch(TouchPhase::Began, 2, 2, 9);
     step();
@@ -130,7 +130,7 @@ TEST_F(TouchTest, NodeRemovingItselfInItsOwnHandlerIsSafe) {
             return true;
         };
         l->onTouchEnded = [&](Touch*) { ended = true; };
-        dispatcher().addListenerWithSceneGraphPriority(l, node);
+        dispatcher().addListenerWithSceneGraphPriority(l, node.get());
     }
     tap(1, 1);
     EXPECT_FALSE(ended) << "a node off screen hears nothing more";
@@ -150,7 +150,7 @@ TEST_F(TouchTest, ListenerAddedOrRemovedInsideAHandlerIsSafe) {
         claimAll(a.get(), false, journal, "late");
         return false;
     };
-    dispatcher().addListenerWithSceneGraphPriority(la, a);
+    dispatcher().addListenerWithSceneGraphPriority(la, a.get());
     tap(1, 1);
     EXPECT_TRUE(journal.empty()) << "removed during the dispatch: not asked";
     tap(1, 1);
@@ -277,7 +277,7 @@ TEST_F(TouchTest, ATouchKeptByAHandlerIsNotTakenUpByTheNextFinger) {
     auto l = TouchListenerOneByOne::create();
     l->onTouchBegan = [&](Touch* t) {
         seen.push_back(t);
-        if (!kept) kept = t;
+        if (!kept) kept = engine::retainRef(t);
         return true;
     };
     dispatcher().addListenerWithSceneGraphPriority(l, layer.get());

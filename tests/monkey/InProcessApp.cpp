@@ -26,6 +26,7 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "support/AssetCopy.h"
+#include "support/ProcessState.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -167,18 +168,10 @@ InProcessApp::~InProcessApp() {
     engine::View::setFactory(nullptr);
     forgetHostDelegates();
     app_.reset();
-    StageManager::destroyInstance();
-    AdInterstitialUtil::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeAll();
-    engine::TextureCache::getInstance().removeAll();
-    engine::AudioEngine::getInstance().clearCalls();
-    engine::resetRandomSource();
-    engine::setWallClock(nullptr);
-    engine::SettingsStore::setDataDir("");
+    testsupport::freshProcessState();
     std::error_code ignored;
     if (!dataDir_.empty()) fs::remove_all(dataDir_, ignored);
     if (!assetDir_.empty()) fs::remove_all(assetDir_, ignored);
-    desktop::JavaHost::reset();
 }
 
 bool InProcessApp::launch(const AppOptions& options) {

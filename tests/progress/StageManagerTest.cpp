@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ProcessServices.h"
 #include "progress/StageManager.h"
 #include "support/ScratchDir.h"
 
@@ -96,6 +97,14 @@ TEST_F(StageManagerTest, IsLoadedOnceAndAgainAfterDestroy) {
     assets_.write("data/stages.plist", plistOf(row(1, 6, 30, 0)));
     EXPECT_TRUE(isRecord(StageManager::getInstance()->getStage(1), 1, 4, 20, 0));
     StageManager::destroyInstance();
+    EXPECT_TRUE(isRecord(StageManager::getInstance()->getStage(1), 1, 6, 30, 0));
+}
+
+// Tests and a second run in one process rely on the one reset reaching the game's catalogue.
+TEST_F(StageManagerTest, TheProcessResetLoadsTheCatalogueAgain) {
+    load(plistOf(row(1, 4, 20, 0)));
+    assets_.write("data/stages.plist", plistOf(row(1, 6, 30, 0)));
+    engine::resetProcessServices();
     EXPECT_TRUE(isRecord(StageManager::getInstance()->getStage(1), 1, 6, 30, 0));
 }
 

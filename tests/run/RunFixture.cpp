@@ -24,6 +24,7 @@
 #include "progress/StageManager.h"
 #include "stages/Stage1Layer.h"
 #include "support/AssetCopy.h"
+#include "support/ProcessState.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -113,17 +114,13 @@ void RunFixture::SetUp() {
     // The game's assets in a folder of the test's own, so that it may bring its own stage table.
     ASSERT_TRUE(testsupport::copyGameAssets(assetDir, true));
 
+    testsupport::freshProcessState();
     engine::SettingsStore::setDataDir(dataDir);
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setAssetRoot(assetDir);
     files.setSearchPaths({"data", "fonts", "images", "sounds"});
-    StageManager::destroyInstance();
 
-    engine::Director::getInstance().reset();
     engine::Director::getInstance().setContentScaleFactor(2.f);
-    AdInterstitialUtil::destroyInstance();
-    engine::AudioEngine::getInstance().setBackend(nullptr);
-    engine::AudioEngine::getInstance().clearCalls();
     engine::seedRandom(20261223);
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet :
@@ -140,14 +137,8 @@ void RunFixture::SetUp() {
 }
 
 void RunFixture::TearDown() {
-    engine::Director::getInstance().reset();
+    testsupport::freshProcessState();
     VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    StageManager::destroyInstance();
-    AdInterstitialUtil::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeAll();
-    engine::TextureCache::getInstance().removeAll();
-    engine::resetRandomSource();
-    engine::SettingsStore::setDataDir("");
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
     fs::remove_all(assetDir, ignored);

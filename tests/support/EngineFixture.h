@@ -1,21 +1,22 @@
-// A clean engine for each test: a fresh director with a running empty scene, stepped by hand.
+// A clean process for each test: fresh services and a running empty scene, stepped by hand.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/ProcessState.h"
 
 namespace testsupport {
 
 class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Director::getInstance().reset();
+        freshProcessState();
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene.get());
     }
-    void TearDown() override { engine::Director::getInstance().reset(); }
+    void TearDown() override { freshProcessState(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance().stepFrame();

@@ -26,20 +26,6 @@ class GameFixture : public EngineFixture {
         files.setSearchPaths({"data", "fonts", "images", "sounds"});
         engine::Director::getInstance().setContentScaleFactor(2.f);
         engine::seedRandom(12345);
-        StageManager::destroyInstance();
-        AdInterstitialUtil::destroyInstance();
-        engine::AudioEngine::getInstance().setBackend(nullptr);
-        engine::AudioEngine::getInstance().clearCalls();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::SpriteFrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAll();
-        StageManager::destroyInstance();
-        AdInterstitialUtil::destroyInstance();
-        engine::SettingsStore::setDataDir("");
-        engine::resetRandomSource();
-        engine::setWallClock(nullptr);
     }
     // Loads the sheets the game loads at launch.
     void loadLaunchSheets() {

@@ -8,11 +8,7 @@
 #include "GameApp.h"
 #include "desktop/JavaHost.h"
 #include "desktop/Runner.h"
-#include "engine/Director.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture.h"
-#include "platform/AdInterstitialUtil.h"
-#include "progress/StageManager.h"
+#include "support/ProcessState.h"
 
 namespace testsupport {
 
@@ -20,22 +16,12 @@ namespace testsupport {
 constexpr const char* kReplaySeed = "20261223";
 constexpr const char* kReplayStartTime = "1798761600";
 
-// Clears what one run of the app leaves behind in the process before the next one.
-inline void freshProcessState() {
-    engine::Director::getInstance().reset();
-    StageManager::destroyInstance();
-    AdInterstitialUtil::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeAll();
-    engine::TextureCache::getInstance().removeAll();
-    desktop::JavaHost::reset();
-    desktop::JavaHost::setRecording(true);
-    desktop::JavaHost::takeCalls();
-}
-
 // Runs the app headless on the store folder with the game's assets and the replay seed and
-// clock; answers the runner's exit code.
+// clock, keeping the host's lines for the test; answers the runner's exit code.
 inline int runHeadlessApp(const std::string& store, const std::vector<std::string>& extra) {
     freshProcessState();
+    desktop::JavaHost::setRecording(true);
+    desktop::JavaHost::takeCalls();
     std::vector<std::string> args = {"twinestep",    "--headless",
                                      "--data-dir",   store,
                                      "--assets",     std::string(TWINESTEP_SOURCE_DIR) + "/assets",
