@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "support/ScratchDir.h"
 
 using desktop::HostCommand;
 using desktoptest::SceneTestApp;
@@ -47,7 +48,7 @@ class RunnerTest : public ::testing::Test {
         return desktoptest::runDesktopWith(args, app);
     }
 
-    desktoptest::TempDir dir;
+    testsupport::ScratchDir dir;
     SceneTestApp app;
 };
 
@@ -238,7 +239,7 @@ TEST_F(RunnerTest, AFailedLaunchEndsTheRun) {
 }
 
 TEST_F(RunnerTest, AMissingFontFailsTheLaunchWithItsName) {
-    desktoptest::TempDir noFonts;
+    testsupport::ScratchDir noFonts;
     std::error_code error;
     std::filesystem::copy(assets(), noFonts.path(), std::filesystem::copy_options::recursive,
                           error);
