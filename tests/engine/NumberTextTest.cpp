@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/NumberText.h"
 
@@ -29,30 +30,23 @@ void PrintTo(const TextCase& c, std::ostream* os) {
     *os << '"' << c.text << '"';
 }
 
+// The parser answers whether it took the text, and leaves `out` alone when it did not.
+template <class T>
+void expectParsed(bool (*parse)(std::string_view, T&), const std::string& text,
+                  std::optional<T> expected, T untouched) {
+    T out = untouched;
+    EXPECT_EQ(parse(text, out), expected.has_value());
+    EXPECT_EQ(out, expected.value_or(untouched));
+}
+
 class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NumberTextTest, AcceptsOnlyTheWholeTextInPlainDecimal) {
     const TextCase& c = GetParam();
-    constexpr int64_t kUntouchedWhole = 1234;
-    constexpr uint64_t kUntouchedUnsigned = 4321;
-    constexpr double kUntouchedReal = -12.5;
-    constexpr float kUntouchedFinite = 7.25f;
-
-    int64_t whole = kUntouchedWhole;
-    EXPECT_EQ(parseWholeNumber(c.text, whole), c.whole.has_value());
-    EXPECT_EQ(whole, c.whole.value_or(kUntouchedWhole));
-
-    uint64_t unsignedWhole = kUntouchedUnsigned;
-    EXPECT_EQ(parseUnsignedNumber(c.text, unsignedWhole), c.unsignedWhole.has_value());
-    EXPECT_EQ(unsignedWhole, c.unsignedWhole.value_or(kUntouchedUnsigned));
-
-    double real = kUntouchedReal;
-    EXPECT_EQ(parseRealNumber(c.text, real), c.real.has_value());
-    EXPECT_EQ(real, c.real.value_or(kUntouchedReal));
-
-    float finite = kUntouchedFinite;
-    EXPECT_EQ(parseFiniteNumber(c.text, finite), c.finite.has_value());
-    EXPECT_EQ(finite, c.finite.value_or(kUntouchedFinite));
+    expectParsed<int64_t>(parseWholeNumber, c.text, c.whole, 1234);
+    expectParsed<uint64_t>(parseUnsignedNumber, c.text, c.unsignedWhole, 4321);
+    expectParsed<double>(parseRealNumber, c.text, c.real, -12.5);
+    expectParsed<float>(parseFiniteNumber, c.text, c.finite, 7.25f);
 }
 
 const auto none = std::nullopt;
