@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "desktop/NumberText.h"
 #include "desktop/QuotedPrefix.h"
+#include "engine/NumberText.h"
 
 namespace desktop {
 namespace {
@@ -47,14 +47,14 @@ struct LineParser {
     }
 
     bool coordinate(size_t index, float& out) {
-        if (parseFinite(words[index], out)) return true;
+        if (engine::parseFiniteNumber(words[index], out)) return true;
         error = quotedPrefix(words[index]) + " is not a coordinate";
         return false;
     }
 
     bool touchId(size_t index, int& out) {
         uint64_t id = 0;
-        if (parseUnsigned(words[index], id) && id <= static_cast<uint64_t>(INT_MAX)) {
+        if (engine::parseUnsignedNumber(words[index], id) && id <= static_cast<uint64_t>(INT_MAX)) {
             out = static_cast<int>(id);
             return true;
         }
@@ -189,7 +189,7 @@ bool ReplayScriptReader::readLine() {
         ScriptCommand base;
         base.line = lineNumber_;
         if (frameWord.size() < 2 || frameWord[0] != '@' ||
-            !parseUnsigned(frameWord.substr(1), base.frame)) {
+            !engine::parseUnsignedNumber(frameWord.substr(1), base.frame)) {
             failAt("expected \"@FRAME COMMAND\", found " + quotedPrefix(frameWord));
             return false;
         }

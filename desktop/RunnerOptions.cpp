@@ -4,8 +4,8 @@
 #include <set>
 #include <string_view>
 
-#include "desktop/NumberText.h"
 #include "desktop/QuotedPrefix.h"
+#include "engine/NumberText.h"
 
 namespace desktop {
 namespace {
@@ -16,7 +16,9 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
     size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
     uint64_t w = 0, h = 0;
-    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    if (!engine::parseUnsignedNumber(text.substr(0, x), w) ||
+        !engine::parseUnsignedNumber(text.substr(x + 1), h))
+        return false;
     if (w == 0 || h == 0 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -65,8 +67,8 @@ std::string applyHostSetting(const std::string& text, RunnerOptions& o) {
     const bool good =
         *kind == SettingKind::Boolean ? value == "true" || value == "false"
         : *kind == SettingKind::Count
-            ? parseUnsigned(value, count) && count <= INT32_MAX
-            : parseSigned(value, number) && number >= INT32_MIN && number <= INT32_MAX;
+            ? engine::parseUnsignedNumber(value, count) && count <= INT32_MAX
+            : engine::parseWholeNumber(value, number) && number >= INT32_MIN && number <= INT32_MAX;
     if (!good) {
         const char* expected = *kind == SettingKind::Boolean ? "true or false"
                                : *kind == SettingKind::Count ? "a count (0 or more)"
@@ -101,18 +103,18 @@ std::string applyValue(std::string_view name, const std::string& value, RunnerOp
         target = value;
     } else if (name == "--seed") {
         uint64_t seed = 0;
-        if (!parseUnsigned(value, seed)) return bad("an unsigned integer");
+        if (!engine::parseUnsignedNumber(value, seed)) return bad("an unsigned integer");
         o.seed = seed;
     } else if (name == "--start-time") {
         int64_t time = 0;
-        if (!parseSigned(value, time) || time < 0)
+        if (!engine::parseWholeNumber(value, time) || time < 0)
             return bad("seconds since the epoch (0 or more)");
         o.startTime = time;
     } else if (name == "--host-setting") {
         return applyHostSetting(value, o);
     } else if (name == "--frames") {
         uint64_t frames = 0;
-        if (!parseUnsigned(value, frames)) return bad("a frame count (0 or more)");
+        if (!engine::parseUnsignedNumber(value, frames)) return bad("a frame count (0 or more)");
         o.frames = frames;
     }
     return "";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/JniCall.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -107,10 +108,6 @@ bool isHighSurrogate(jchar unit) {
 }
 bool isLowSurrogate(jchar unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void clearPendingException(JNIEnv* env) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
 }  // namespace

@@ -1,27 +1,81 @@
 #include "engine/NumberText.h"
 
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace engine {
+namespace {
 
-bool parseWholeNumber(const std::string& text, int64_t& out) {
+template <class T>
+bool parseWhole(std::string_view text, T& out) {
     if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-    out = n;
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return false;
+    out = value;
     return true;
 }
 
-bool parseRealNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    out = d;
+size_t skipDigits(std::string_view text, size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+}
+
+// -?(digits[.digits]|.digits)([eE][+-]?digits)?: the grammar is checked here so that strtod's
+// extras (blanks, '+', hexadecimal, "nan") never get through; float from_chars is not everywhere.
+bool isDecimalReal(std::string_view text) {
+    size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const size_t whole = skipDigits(text, at);
+    bool digits = whole > at;
+    at = whole;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fraction = skipDigits(text, at + 1);
+        digits = digits || fraction > at + 1;
+        at = fraction;
+    }
+    if (!digits) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        const size_t exponent = skipDigits(text, at);
+        if (exponent == at) return false;
+        at = exponent;
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+bool parseWholeNumber(std::string_view text, int64_t& out) {
+    return parseWhole(text, out);
+}
+
+bool parseUnsignedNumber(std::string_view text, uint64_t& out) {
+    return parseWhole(text, out);
+}
+
+bool parseRealNumber(std::string_view text, double& out) {
+    if (text == "inf" || text == "-inf") {
+        out = text[0] == '-' ? -std::numeric_limits<double>::infinity()
+                             : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (!isDecimalReal(text)) return false;
+    const std::string copy(text);
+    out = std::strtod(copy.c_str(), nullptr);
+    return true;
+}
+
+bool parseFiniteNumber(std::string_view text, float& out) {
+    double d = 0.0;
+    if (!parseRealNumber(text, d)) return false;
+    const float value = narrowToFloat(d);
+    if (!std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 

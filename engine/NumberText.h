@@ -1,16 +1,22 @@
-// Strict conversions between text and numbers, shared by the value type and the settings store:
-// a number must fill the whole text, and out-of-range results clamp instead of being undefined.
+// Strict conversions between text and numbers, shared by the value type, the settings store and
+// the desktop runner's options and scripts: the number fills the whole text, in plain decimal,
+// with no blanks, no leading '+', no hexadecimal and no "nan"; nothing is guessed.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace engine {
 
-// A whole decimal number filling the whole text; false on anything else or on overflow.
-bool parseWholeNumber(const std::string& text, int64_t& out);
-// A real number filling the whole text; false on anything else.
-bool parseRealNumber(const std::string& text, double& out);
+// A whole decimal number ("42", "-7"); false on anything else or on overflow.
+bool parseWholeNumber(std::string_view text, int64_t& out);
+// Same with no sign at all.
+bool parseUnsignedNumber(std::string_view text, uint64_t& out);
+// A real number ("1", "-2.5", ".5", "3e+2"), or "inf" / "-inf" as printf writes a saved
+// infinity; false on anything else.
+bool parseRealNumber(std::string_view text, double& out);
+// A real number that is finite as a float: no infinity, nothing beyond float's range.
+bool parseFiniteNumber(std::string_view text, float& out);
 // A double beyond float's range becomes an infinity.
 float narrowToFloat(double d);
 int clampToInt(int64_t v);

@@ -2,6 +2,7 @@
 
 #include "Ranking/RankingUtil_Android.h"
 #include "engine/Jni.h"
+#include "engine/JniCall.h"
 #include "engine/Log.h"
 
 namespace {
@@ -9,12 +10,8 @@ namespace {
 constexpr const char* kRankingHostClass = "jp/kirune/Twinestep/RankingActivity";
 constexpr int kUnknownRank = -1;
 
-// A host method that throws must not leave its exception pending for the next JNI call.
-bool hostCallFailed(const engine::JniMethodInfo& info, const char* name) {
-    if (!info.env->ExceptionCheck()) return false;
-    info.env->ExceptionClear();
+void logHostException(const char* name) {
     engine::log("%s: the Java method raised an exception", name);
-    return true;
 }
 
 }  // namespace
@@ -28,10 +25,12 @@ bool getIsRankingAvailableJNI() {
         engine::log("%s %d: error to get methodInfo", __FILE__, __LINE__);
         return false;
     }
-    const jboolean answer = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
-    const bool failed = hostCallFailed(info, "getIsRankingAvailable");
-    info.env->DeleteLocalRef(info.classID);
-    return !failed && answer != JNI_FALSE;
+    bool answer = false;
+    if (!engine::callStaticBoolean(info, answer)) {
+        logHostException("getIsRankingAvailable");
+        return false;
+    }
+    return answer;
 }
 
 int getRankJNI(int board) {
@@ -40,11 +39,12 @@ int getRankJNI(int board) {
         engine::log("%s %d: error to get methodInfo", __FILE__, __LINE__);
         return kUnknownRank;
     }
-    const jint rank =
-        info.env->CallStaticIntMethod(info.classID, info.methodID, static_cast<jint>(board));
-    const bool failed = hostCallFailed(info, "getRank");
-    info.env->DeleteLocalRef(info.classID);
-    return failed ? kUnknownRank : static_cast<int>(rank);
+    int rank = kUnknownRank;
+    if (!engine::callStaticInt(info, rank, static_cast<jint>(board))) {
+        logHostException("getRank");
+        return kUnknownRank;
+    }
+    return rank;
 }
 
 JNIEXPORT void JNICALL Java_jp_kirune_Twinestep_RankingActivity_reportRankingAvailable(JNIEnv*,

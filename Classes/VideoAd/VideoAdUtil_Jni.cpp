@@ -2,22 +2,20 @@
 
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Jni.h"
+#include "engine/JniCall.h"
 #include "engine/Log.h"
 
 namespace {
 
 constexpr const char* kVideoHostClass = "jp/kirune/Twinestep/VideoAdActivity";
 
-// A host method that throws must not leave its exception pending for the next JNI call.
 bool callHostBoolean(const engine::JniMethodInfo& info, const char* name) {
-    const jboolean answer = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
-    const bool failed = info.env->ExceptionCheck();
-    if (failed) {
-        info.env->ExceptionClear();
+    bool answer = false;
+    if (!engine::callStaticBoolean(info, answer)) {
         engine::log("%s: the Java method raised an exception", name);
+        return false;
     }
-    info.env->DeleteLocalRef(info.classID);
-    return !failed && answer != JNI_FALSE;
+    return answer;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <jni.h>
 
 #include "engine/Jni.h"
+#include "engine/JniCall.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
 
@@ -14,11 +15,7 @@ constexpr jint kRequestedJniVersion = 0x00010004;
 #define BRIDGE_LOG(...) engine::androidLog(engine::kAndroidLogDebug, kLogTag, __VA_ARGS__)
 
 // One lookup, used for one call: the class is a local reference that the call releases.
-struct HostMethodRef {
-    JNIEnv* env = nullptr;
-    jclass classID = nullptr;
-    jmethodID methodID = nullptr;
-};
+using HostMethodRef = engine::JniMethodInfo;
 
 JNIEnv* obtainJniEnv() {
     JavaVM* vm = engine::JniHelper::getJavaVM();
@@ -35,15 +32,10 @@ JNIEnv* obtainJniEnv() {
     return env;
 }
 
-// A failed lookup leaves a Java error pending; clear it so later JNI calls stay legal.
-void clearPendingException(JNIEnv* env) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
-}
-
 jclass findHostClass(JNIEnv* env) {
     jclass classID = env->FindClass(kHostClassPath);
     if (!classID) {
-        clearPendingException(env);
+        engine::clearPendingException(env);
         BRIDGE_LOG("Failed to find class of %s", kHostClassPath);
     }
     return classID;
@@ -56,7 +48,7 @@ bool lookUpHostMethod(HostMethodRef& ref, const char* name, const char* signatur
     if (!classID) return false;
     jmethodID methodID = env->GetStaticMethodID(classID, name, signature);
     if (!methodID) {
-        clearPendingException(env);
+        engine::clearPendingException(env);
         env->DeleteLocalRef(classID);
         BRIDGE_LOG("Failed to find static method id of %s", name);
         return false;
@@ -67,31 +59,27 @@ bool lookUpHostMethod(HostMethodRef& ref, const char* name, const char* signatur
     return true;
 }
 
-// The host's own failures are not the game's business, but an exception left pending would make
-// every later JNI call undefined.
-bool hostCallFailed(const HostMethodRef& ref, const char* name) {
-    if (!ref.env->ExceptionCheck()) return false;
-    ref.env->ExceptionClear();
+// The host's own failures are not the game's business: the call helper clears them.
+void logHostException(const char* name) {
     BRIDGE_LOG("The Java method %s raised an exception", name);
-    return true;
 }
 
 template <class... Args>
 void callVoid(const char* name, const char* signature, Args... args) {
     HostMethodRef ref;
     if (!lookUpHostMethod(ref, name, signature)) return;
-    ref.env->CallStaticVoidMethod(ref.classID, ref.methodID, args...);
-    hostCallFailed(ref, name);
-    ref.env->DeleteLocalRef(ref.classID);
+    if (!engine::callStaticVoid(ref, args...)) logHostException(name);
 }
 
 bool callBoolean(const char* name, const char* signature) {
     HostMethodRef ref;
     if (!lookUpHostMethod(ref, name, signature)) return false;
-    const jboolean answer = ref.env->CallStaticBooleanMethod(ref.classID, ref.methodID);
-    const bool failed = hostCallFailed(ref, name);
-    ref.env->DeleteLocalRef(ref.classID);
-    return !failed && answer != JNI_FALSE;
+    bool answer = false;
+    if (!engine::callStaticBoolean(ref, answer)) {
+        logHostException(name);
+        return false;
+    }
+    return answer;
 }
 
 }  // namespace
@@ -109,14 +97,13 @@ void launchTwitterJNI(const char* text) {
     // Built from real UTF-16 rather than NewStringUTF, whose modified UTF-8 mangles characters
     // outside the Basic Multilingual Plane.
     jstring javaText = engine::JniHelper::newStringUTF8(ref.env, text);
-    if (javaText) {
-        ref.env->CallStaticVoidMethod(ref.classID, ref.methodID, javaText);
-        hostCallFailed(ref, kName);
-        ref.env->DeleteLocalRef(javaText);
-    } else {
+    if (!javaText) {
         BRIDGE_LOG("%s: the share text could not be made a Java string", kName);
+        ref.env->DeleteLocalRef(ref.classID);
+        return;
     }
-    ref.env->DeleteLocalRef(ref.classID);
+    if (!engine::callStaticVoid(ref, javaText)) logHostException(kName);
+    ref.env->DeleteLocalRef(javaText);
 }
 
 void launchReviewJNI() {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -42,20 +41,6 @@ const std::string& fixtureAssetDir() {
         return error ? std::string() : target.string();
     }();
     return dir;
-}
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    fs::path dir = processRoot() / ("tmp" + std::to_string(++counter));
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir, ignored);
-    path_ = dir.string();
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 void writeFile(const std::string& path, const std::string& text) {

@@ -12,20 +12,6 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothi
 // Made on first use, removed when the process ends.
 const std::string& fixtureAssetDir();
 
-// A fresh empty folder for one test, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
 void writeFile(const std::string& path, const std::string& text);
 
 }  // namespace desktoptest

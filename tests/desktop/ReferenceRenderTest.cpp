@@ -9,6 +9,7 @@
 #include "FixtureAssets.h"
 #include "RunDesktop.h"
 #include "SceneTestApp.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kChannelTolerance = 24;
 constexpr double kMismatchShareAllowed = 0.002;
 
 TEST(ReferenceRenderTest, TheSceneLooksLikeTheReference) {
-    desktoptest::TempDir dir;
+    testsupport::ScratchDir dir;
     const std::string& assets = desktoptest::fixtureAssetDir();
     ASSERT_FALSE(assets.empty());
     desktoptest::writeFile(dir.file("script.txt"), "@3 screenshot scene.png\n");

@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "support/ProcessState.h"
+#include "support/ScratchDir.h"
 
 using desktop::HostCommand;
 using desktoptest::SceneTestApp;
@@ -48,7 +49,7 @@ class RunnerTest : public ::testing::Test {
         return desktoptest::runDesktopWith(args, app);
     }
 
-    desktoptest::TempDir dir;
+    testsupport::ScratchDir dir;
     SceneTestApp app;
 };
 
@@ -239,7 +240,7 @@ TEST_F(RunnerTest, AFailedLaunchEndsTheRun) {
 }
 
 TEST_F(RunnerTest, AMissingFontFailsTheLaunchWithItsName) {
-    desktoptest::TempDir noFonts;
+    testsupport::ScratchDir noFonts;
     std::error_code error;
     std::filesystem::copy(assets(), noFonts.path(), std::filesystem::copy_options::recursive,
                           error);

@@ -7,6 +7,7 @@
 #include "FixtureAssets.h"
 #include "desktop/SdlMixerAudioBackend.h"
 #include "engine/Log.h"
+#include "support/ScratchDir.h"
 
 using desktop::SdlMixerAudioBackend;
 
@@ -56,7 +57,7 @@ TEST_F(SdlMixerAudioBackendTest, PlaysWavAndMp3EffectsOnTheirOwnChannels) {
 
 TEST_F(SdlMixerAudioBackendTest, AnUnreadableEffectIsLoggedOnceAndAnswersNoId) {
     engine::LogCapture log(true);
-    desktoptest::TempDir dir;
+    testsupport::ScratchDir dir;
     desktoptest::writeFile(dir.file("noise.wav"), "not a sound");
     EXPECT_EQ(mixer->playEffect(dir.file("noise.wav"), false, 1.f, 0.f, 1.f), 0u);
     EXPECT_EQ(mixer->playEffect(dir.file("noise.wav"), false, 1.f, 0.f, 1.f), 0u);

@@ -30,10 +30,8 @@ bool startJavaHost() {
 
 void FrontFixture::SetUp() {
     EngineFixture::SetUp();
-    char pattern[] = "/tmp/front-tests-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dataDir_ = pattern;
-    engine::SettingsStore::setDataDir(dataDir_);
+    ASSERT_FALSE(dataDir_.path().empty());
+    engine::SettingsStore::setDataDir(dataDir_.path());
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setAssetRoot(std::string(TWINESTEP_SOURCE_DIR) + "/assets");
@@ -59,8 +57,6 @@ void FrontFixture::TearDown() {
     EngineFixture::TearDown();
     VideoAdUtil_Android::getStaticInstance().destroyDelegate();
     engine::SettingsStore::getInstance().close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
 }
 
 void FrontFixture::show(const engine::RefPtr<engine::Scene>& next) {

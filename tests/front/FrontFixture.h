@@ -9,6 +9,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
 
 namespace fronttest {
 
@@ -36,7 +37,7 @@ class FrontFixture : public testsupport::EngineFixture {
     static int count(const std::vector<std::string>& lines, const std::string& line);
 
   private:
-    std::string dataDir_;
+    testsupport::ScratchDir dataDir_;
 };
 
 }  // namespace fronttest

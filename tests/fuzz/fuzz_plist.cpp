@@ -19,6 +19,7 @@
 #include "engine/SpriteSheetData.h"
 #include "engine/Value.h"
 #include "progress/StageManager.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -81,25 +82,12 @@ void checkRowConversion(const engine::ValueMap& row) {
 class StageFileRoot {
   public:
     explicit StageFileRoot(const std::string& bytes) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/twinestep-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) return;
-        root_ = pattern;
-        ::mkdir((root_ + "/data").c_str(), 0700);
-        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
-        out << bytes;
+        if (!folder_.path().empty()) folder_.write("data/stages.plist", bytes);
     }
-    ~StageFileRoot() {
-        if (root_.empty()) return;
-        std::remove(file().c_str());
-        ::rmdir((root_ + "/data").c_str());
-        ::rmdir(root_.c_str());
-    }
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return folder_.path(); }
 
   private:
-    std::string file() const { return root_ + "/data/stages.plist"; }
-    std::string root_;
+    testsupport::ScratchDir folder_;
 };
 
 // Whether a row names `id` with the mechanic type `type`.

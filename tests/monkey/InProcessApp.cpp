@@ -49,19 +49,9 @@ namespace fs = std::filesystem;
 constexpr std::time_t kStartTime = 1798761600;
 uint64_t clockFrames = 0;
 
-std::string makeTempDir(const char* what) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base && *base ? base : "/tmp") + "/twinestep-monkey-" + what + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return std::string();
-    return pattern;
-}
-
-// The game's assets, with `rows` as the stage table; empty on failure.
-std::string assetsWithStageTable(const std::vector<StageData>& rows) {
-    const std::string dir = makeTempDir("assets");
-    if (dir.empty()) return dir;
-    if (!testsupport::copyGameAssets(dir, false)) return std::string();
+// The game's assets in `dir`, with `rows` as the stage table; false on failure.
+bool writeAssetsWithStageTable(const std::string& dir, const std::vector<StageData>& rows) {
+    if (dir.empty() || !testsupport::copyGameAssets(dir, false)) return false;
     std::ofstream table(fs::path(dir) / "data" / "stages.plist");
     table << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
     for (const StageData& row : rows) {
@@ -71,7 +61,7 @@ std::string assetsWithStageTable(const std::vector<StageData>& rows) {
     }
     table << "</array>\n</plist>\n";
     table.close();
-    return table ? dir : std::string();
+    return static_cast<bool>(table);
 }
 
 void forgetHostDelegates() {
@@ -169,9 +159,8 @@ InProcessApp::~InProcessApp() {
     forgetHostDelegates();
     app_.reset();
     testsupport::freshProcessState();
-    std::error_code ignored;
-    if (!dataDir_.empty()) fs::remove_all(dataDir_, ignored);
-    if (!assetDir_.empty()) fs::remove_all(assetDir_, ignored);
+    dataDir_.reset();
+    assetDir_.reset();
 }
 
 bool InProcessApp::launch(const AppOptions& options) {
@@ -181,8 +170,8 @@ bool InProcessApp::launch(const AppOptions& options) {
         failure_ = "the desktop Java host is needed (a JDK and the host jar)";
         return false;
     }
-    dataDir_ = makeTempDir("store");
-    if (dataDir_.empty()) {
+    dataDir_.emplace();
+    if (dataDir_->path().empty()) {
         failure_ = "no temporary folder for the settings store";
         return false;
     }
@@ -194,15 +183,15 @@ bool InProcessApp::launch(const AppOptions& options) {
 
     engine::Director& director = engine::Director::getInstance();
     director.reset();
-    engine::SettingsStore::setDataDir(dataDir_);
+    engine::SettingsStore::setDataDir(dataDir_->path());
     std::string assetRoot = std::string(TWINESTEP_SOURCE_DIR) + "/assets";
     if (!options.stageTable.empty()) {
-        assetDir_ = assetsWithStageTable(options.stageTable);
-        if (assetDir_.empty()) {
+        assetDir_.emplace();
+        if (!writeAssetsWithStageTable(assetDir_->path(), options.stageTable)) {
             failure_ = "no temporary folder for the stage table";
             return false;
         }
-        assetRoot = assetDir_;
+        assetRoot = assetDir_->path();
     }
     engine::FileUtils::getInstance().setAssetRoot(assetRoot);
     StageManager::destroyInstance();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 #include "progress/StageData.h"
+#include "support/ScratchDir.h"
 
 namespace monkey {
 
@@ -89,8 +91,8 @@ class InProcessApp {
     std::unique_ptr<engine::LogCapture> logs_;
     std::deque<std::string> recent_;
     std::unique_ptr<GameApp> app_;
-    std::string dataDir_;
-    std::string assetDir_;
+    std::optional<testsupport::ScratchDir> dataDir_;
+    std::optional<testsupport::ScratchDir> assetDir_;
     std::string failure_;
     bool inBackground_ = false;
     uint64_t frames_ = 0;

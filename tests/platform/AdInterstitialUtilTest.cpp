@@ -12,6 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ class AdInterstitialUtilTest : public HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
-        char dir[] = "/tmp/twinestep-pacing-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dataDir = dir;
+        ASSERT_FALSE(dataDir.empty());
         engine::SettingsStore::setDataDir(dataDir);
         engine::setWallClock([this] { return now; });
         AdInterstitialUtil::destroyInstance();
@@ -36,7 +35,6 @@ class AdInterstitialUtilTest : public HostTest {
         AdInterstitialUtil::destroyInstance();
         engine::setWallClock(nullptr);
         engine::SettingsStore::setDataDir("");
-        std::filesystem::remove_all(dataDir);
         HostTest::TearDown();
     }
     AdInterstitialUtil* launch(int launchCount) {
@@ -53,7 +51,8 @@ class AdInterstitialUtilTest : public HostTest {
         return !calls.empty() && calls.back() == "host: showAdSplash(1)";
     }
 
-    std::string dataDir;
+    testsupport::ScratchDir scratch_;
+    const std::string dataDir = scratch_.path();
     std::time_t now = kLaunch;
 };
 

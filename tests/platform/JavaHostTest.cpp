@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FakeVideoAdDelegate.h"
@@ -12,49 +10,34 @@
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::JavaHost;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/twinestep-javahost-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    // Makes an empty file at `relative`, with its folders, and gives its full path.
-    std::string touch(const std::string& relative) const {
-        const fs::path file = path_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << "not a library";
-        return file.string();
-    }
-
-  private:
-    fs::path path_;
-};
+// A file that is there but is no library.
+std::string touch(const testsupport::ScratchDir& dir, const std::string& relative) {
+    return dir.write(relative, "not a library");
+}
 
 TEST(JavaHostFindLibJvm, PrefersJavaHomeThenDefaultThenTheFirstByName) {
-    TempDir dir;
-    const std::string home = (dir.path() / "home").string();
-    const std::string root = (dir.path() / "jvm").string();
+    testsupport::ScratchDir dir;
+    const std::string home = dir.file("home");
+    const std::string root = dir.file("jvm");
     EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), "");
 
-    const std::string second = dir.touch("jvm/java-21/lib/server/libjvm.so");
-    const std::string first = dir.touch("jvm/java-17/lib/server/libjvm.so");
+    const std::string second = touch(dir, "jvm/java-21/lib/server/libjvm.so");
+    const std::string first = touch(dir, "jvm/java-17/lib/server/libjvm.so");
     EXPECT_EQ(JavaHost::findLibJvm(nullptr, root), first);
     EXPECT_EQ(JavaHost::findLibJvm("", root), first);
 
-    const std::string preferred = dir.touch("jvm/default-java/lib/server/libjvm.so");
+    const std::string preferred = touch(dir, "jvm/default-java/lib/server/libjvm.so");
     EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), preferred);
 
-    const std::string own = dir.touch("home/lib/server/libjvm.so");
+    const std::string own = touch(dir, "home/lib/server/libjvm.so");
     EXPECT_EQ(JavaHost::findLibJvm(home.c_str(), root), own);
     EXPECT_NE(second, first);
 }
@@ -62,10 +45,10 @@ TEST(JavaHostFindLibJvm, PrefersJavaHomeThenDefaultThenTheFirstByName) {
 // Needs a process in which no VM has started yet, as ctest gives every test.
 TEST(JavaHostWithoutJava, StartFailsWithOneLineAndTheGameGoesOn) {
     if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
-    TempDir dir;
+    testsupport::ScratchDir dir;
     engine::LogCapture capture(true);
     desktop::JavaHostOptions options;
-    options.libjvmPath = dir.touch("jdk/lib/server/libjvm.so");
+    options.libjvmPath = touch(dir, "jdk/lib/server/libjvm.so");
     EXPECT_FALSE(JavaHost::start(options));
     EXPECT_FALSE(JavaHost::isRunning());
     EXPECT_EQ(capture.count("JavaHost:"), 1);
@@ -88,10 +71,10 @@ TEST(JavaHostWithoutJava, StartFailsWithOneLineAndTheGameGoesOn) {
 
 TEST(JavaHostWithoutJava, MissingLibraryIsOneLine) {
     if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
-    TempDir dir;
+    testsupport::ScratchDir dir;
     engine::LogCapture capture(true);
     desktop::JavaHostOptions options;
-    options.libjvmPath = (dir.path() / "missing/libjvm.so").string();
+    options.libjvmPath = dir.file("missing/libjvm.so");
     EXPECT_FALSE(JavaHost::start(options));
     EXPECT_THAT(capture.lines(), ElementsAre(::testing::HasSubstr("JavaHost: cannot load")));
 }
@@ -134,10 +117,10 @@ TEST(JavaHostStartedAside, ControlsWaitForTheStartToo) {
 
 TEST(JavaHostStartedAside, MissingLibraryIsOneLineAndNoVm) {
     if (JavaHost::isRunning()) GTEST_SKIP() << "a Java VM already runs in this process";
-    TempDir dir;
+    testsupport::ScratchDir dir;
     engine::LogCapture capture(true);
     desktop::JavaHostOptions options;
-    options.libjvmPath = (dir.path() / "missing/libjvm.so").string();
+    options.libjvmPath = dir.path() + "/missing/libjvm.so";
     JavaHost::startAside(options);
     EXPECT_FALSE(JavaHost::isRunning());
     JavaHost::pump();

@@ -33,6 +33,8 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordedFingers.h"
+#include "support/ScratchDir.h"
 #include "support/StageBot.h"
 
 namespace runtest {
@@ -42,7 +44,6 @@ namespace fs = std::filesystem;
 using desktop::JavaHost;
 
 constexpr uint64_t kFrameLimit = 60 * 60;
-constexpr int kSteeringFinger = 7;
 constexpr int kShotScore = 2;
 // Frames after the point that brings the score to kShotScore: the rope has flown on a little.
 constexpr uint64_t kFramesAfterThePoint = 20;
@@ -79,12 +80,8 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames_++;
-        if (releaseAt_ == frame) {
-            touch(frame, engine::TouchPhase::Ended, releasePoint_, 0);
-            releaseAt_ = kNever;
-            return;
-        }
-        if (shotFrame_ || frame < waitUntil_) return;
+        if (fingers_.liftTap(frame)) return;
+        if (shotFrame_ || fingers_.settling(frame)) return;
         engine::Director& director = engine::Director::getInstance();
         if (director.isInTransition()) return;
         engine::Scene* scene = director.getRunningScene();
@@ -92,10 +89,10 @@ class Pilot {
         if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
             engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) tap(frame, middleOf(play), 90);
+            if (play) fingers_.tap(frame, middleOf(play), 90);
         } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             if (engine::MenuItem* button = stages->getStageButton(type_))
-                tap(frame, middleOf(button), 90);
+                fingers_.tap(frame, middleOf(button), 90);
         } else if (GameScene* game = runningGame()) {
             fly(frame, *game);
         }
@@ -108,7 +105,7 @@ class Pilot {
                 std::string(testsupport::kReplaySeed) + " --start-time " +
                 testsupport::kReplayStartTime +
                 " --script THIS_FILE (DIR: tutorial done, stages 1 to 10 open)\n";
-        for (const std::string& line : lines_) text += line + "\n";
+        for (const std::string& line : fingers_.lines()) text += line + "\n";
         text += "@" + std::to_string(shotFrame_ + 1) + " quit\n";
         return text;
     }
@@ -122,68 +119,33 @@ class Pilot {
             return;
         }
         if (game.getChildByTag(GameScene::kTagHelpLayer)) {
-            letGo(frame);
-            tap(frame, centre(), 20);
+            fingers_.letGo(frame);
+            fingers_.tap(frame, testsupport::RecordedFingers::windowCentre(), 20);
             return;
         }
         StageLayer* stage = stageOf(game);
         if (!stage || !stage->getPlayer() || !game.getIsGameStart()) {
-            letGo(frame);
+            fingers_.letGo(frame);
             return;
         }
         if (game.getScore() >= kShotScore && !pointFrame_) pointFrame_ = frame;
         if (pointFrame_ && frame >= pointFrame_ + kFramesAfterThePoint) {
             shotFrame_ = frame;
-            record(frame, "screenshot " + shotName(type_));
+            fingers_.record(frame, "screenshot " + shotName(type_));
             return;
         }
         const float target = avoiding_.target(*stage);
-        const bool down = testsupport::SteeringBot::wantsFinger(stage->getPlayer()->getPositionY(),
-                                                                stage->getSpeedY(), target);
-        if (down != fingerDown_) {
-            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(),
-                  kSteeringFinger);
-            fingerDown_ = down;
-        }
-    }
-    void letGo(uint64_t frame) {
-        if (!fingerDown_) return;
-        touch(frame, engine::TouchPhase::Ended, centre(), kSteeringFinger);
-        fingerDown_ = false;
-    }
-    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
-        touch(frame, engine::TouchPhase::Began, at, 0);
-        releaseAt_ = frame + 1;
-        releasePoint_ = at;
-        waitUntil_ = frame + settle;
-    }
-    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
-        engine::Director::getInstance().queueTouch(phase, id, at);
-        char text[96];
-        std::snprintf(text, sizeof text, "%s %.2f %.2f %d",
-                      phase == engine::TouchPhase::Began ? "down" : "up", at.x, at.y, id);
-        record(frame, text);
-    }
-    void record(uint64_t frame, const std::string& command) {
-        lines_.push_back("@" + std::to_string(frame) + " " + command);
-    }
-    static engine::Vec2 centre() {
-        const engine::Size size = engine::Director::getInstance().getVisibleSize();
-        return engine::Vec2(size.width / 2.f, size.height / 2.f);
+        fingers_.steer(frame, testsupport::SteeringBot::wantsFinger(
+                                  stage->getPlayer()->getPositionY(), stage->getSpeedY(), target));
     }
 
-    static constexpr uint64_t kNever = ~uint64_t{0};
     int type_;
     uint64_t frames_ = 0;
-    uint64_t waitUntil_ = 0;
-    uint64_t releaseAt_ = kNever;
-    engine::Vec2 releasePoint_;
     uint64_t pointFrame_ = 0;
     uint64_t shotFrame_ = 0;
-    bool fingerDown_ = false;
     bool died_ = false;
     testsupport::AvoidingPilot avoiding_;
-    std::vector<std::string> lines_;
+    testsupport::RecordedFingers fingers_;
 };
 
 // What the screen showed when the picture was taken, seen from the frame hook.
@@ -199,19 +161,13 @@ class MechanicScriptTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(startDesktopHost());
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/twinestep-mechanic-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(scratch.empty());
         ASSERT_TRUE(desktop::connectJavaHost());
     }
     void TearDown() override {
         desktop::clearHostCommandHooks();
         testsupport::freshProcessState();
         engine::SettingsStore::setDataDir("");
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
     }
     // The store the pictures start from; scripts/screenshots.sh writes the same keys.
     static void openStages(const std::string& store) {
@@ -259,7 +215,8 @@ class MechanicScriptTest : public ::testing::TestWithParam<int> {
         return 0;
     }
 
-    std::string scratch;
+    testsupport::ScratchDir scratchDir_;
+    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(MechanicScriptTest, APilotFliesTheStageToItsPictureAndWritesItsScript) {

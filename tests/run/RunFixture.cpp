@@ -43,14 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string makeTempDir(const char* what) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base && *base ? base : "/tmp") + "/twinestep-run-" + what + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return std::string();
-    return pattern;
-}
-
 }  // namespace
 
 bool startDesktopHost() {
@@ -106,8 +98,6 @@ std::string stageTablePlist(const std::vector<StageData>& rows) {
 void RunFixture::SetUp() {
     // TWINESTEP_RUN_LOG=1 shows the run's log lines while a test runs.
     logs = std::make_unique<engine::LogCapture>(std::getenv("TWINESTEP_RUN_LOG") == nullptr);
-    dataDir = makeTempDir("store");
-    assetDir = makeTempDir("assets");
     ASSERT_FALSE(dataDir.empty());
     ASSERT_FALSE(assetDir.empty());
 
@@ -139,9 +129,6 @@ void RunFixture::SetUp() {
 void RunFixture::TearDown() {
     testsupport::freshProcessState();
     VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    std::error_code ignored;
-    fs::remove_all(dataDir, ignored);
-    fs::remove_all(assetDir, ignored);
     logs.reset();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Types.h"
 #include "game/GameScene.h"
 #include "progress/StageData.h"
+#include "support/ScratchDir.h"
 
 class GameLayer;
 class StageLayer;
@@ -77,8 +78,10 @@ class RunFixture : public ::testing::Test {
     std::unique_ptr<engine::LogCapture> logs;
 
   private:
-    std::string dataDir;
-    std::string assetDir;
+    testsupport::ScratchDir storeFolder_;
+    testsupport::ScratchDir assetFolder_;
+    const std::string dataDir = storeFolder_.path();
+    const std::string assetDir = assetFolder_.path();
     bool fingerDown = false;
 };
 

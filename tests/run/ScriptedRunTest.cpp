@@ -38,6 +38,8 @@
 #include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordedFingers.h"
+#include "support/ScratchDir.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialScene.h"
 
@@ -48,15 +50,8 @@ namespace fs = std::filesystem;
 using desktop::JavaHost;
 
 constexpr uint64_t kFrameLimit = 60 * 120;
-constexpr int kSteeringFinger = 7;
 
 enum class Plan { Clear, ReviveAfterABar, BarWithoutAVideo };
-
-std::string point(const engine::Vec2& at) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f", at.x, at.y);
-    return text;
-}
 
 engine::Vec2 middleOf(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
@@ -72,14 +67,10 @@ class Pilot {
         const uint64_t frame = frames++;
         if (frame == 0 && plan == Plan::BarWithoutAVideo) {
             JavaHost::setVideoAvailable(false);
-            record(frame, "video unavailable");
+            fingers.record(frame, "video unavailable");
         }
-        if (releaseAt == frame) {
-            touch(frame, engine::TouchPhase::Ended, releasePoint, 0);
-            releaseAt = kNever;
-            return;
-        }
-        if (endFrame || frame < waitUntil) return;
+        if (fingers.liftTap(frame)) return;
+        if (endFrame || fingers.settling(frame)) return;
         engine::Director& director = engine::Director::getInstance();
         if (director.isInTransition()) return;
         engine::Scene* scene = director.getRunningScene();
@@ -87,9 +78,10 @@ class Pilot {
         if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
             engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) tap(frame, middleOf(play), 90);
+            if (play) fingers.tap(frame, middleOf(play), 90);
         } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
-            if (engine::MenuItem* one = stages->getStageButton(1)) tap(frame, middleOf(one), 90);
+            if (engine::MenuItem* one = stages->getStageButton(1))
+                fingers.tap(frame, middleOf(one), 90);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
         } else if (auto* tutorial =
@@ -99,14 +91,14 @@ class Pilot {
             engine::Node* menu =
                 help ? help->getChildByTag(TutorialHelpLayer::kTagSkipMenu) : nullptr;
             if (menu && !menu->getChildren().empty())
-                tap(frame, middleOf(menu->getChildren().front().get()), 90);
+                fingers.tap(frame, middleOf(menu->getChildren().front().get()), 90);
         }
     }
 
     // The script of what was done, ending one second after the result appeared.
     std::string script() const {
         std::string text = "# Written by the scripted-run test's pilot.\n";
-        for (const std::string& line : lines) text += line + "\n";
+        for (const std::string& line : fingers.lines()) text += line + "\n";
         text += "@" + std::to_string(endFrame + 60) + " quit\n";
         return text;
     }
@@ -120,16 +112,16 @@ class Pilot {
             return;
         }
         if (game.getChildByTag(GameScene::kTagHelpLayer)) {
-            letGo(frame);
-            tap(frame, centre(), 20);
+            fingers.letGo(frame);
+            fingers.tap(frame, testsupport::RecordedFingers::windowCentre(), 20);
             return;
         }
         if (auto* revive = game.getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer)) {
             if (revive->getIsTapEnabled()) {
-                tap(frame, middleOf(revive->getChildByTag(ReviveLayer::kTagDisk)), 30);
+                fingers.tap(frame, middleOf(revive->getChildByTag(ReviveLayer::kTagDisk)), 30);
             } else if (!videoFinished) {
                 JavaHost::finishVideo();
-                record(frame, "video finish");
+                fingers.record(frame, "video finish");
                 videoFinished = true;
             }
             return;
@@ -137,52 +129,19 @@ class Pilot {
         auto* layer = game.getChildByTag<GameLayer>(GameScene::kTagGameLayer);
         auto* stage = layer ? dynamic_cast<Stage1Layer*>(layer->getStage()) : nullptr;
         if (!stage || !stage->getPlayer() || !game.getIsGameStart() || game.getIsGameOver()) {
-            letGo(frame);
+            fingers.letGo(frame);
             return;
         }
         const bool intoBar = plan != Plan::Clear && !diedOnce;
-        const bool down = stage1WantsFinger(*stage, intoBar);
-        if (down != fingerDown) {
-            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(),
-                  kSteeringFinger);
-            fingerDown = down;
-        }
-    }
-    void letGo(uint64_t frame) {
-        if (!fingerDown) return;
-        touch(frame, engine::TouchPhase::Ended, centre(), kSteeringFinger);
-        fingerDown = false;
-    }
-    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
-        touch(frame, engine::TouchPhase::Began, at, 0);
-        releaseAt = frame + 1;
-        releasePoint = at;
-        waitUntil = frame + settle;
-    }
-    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
-        engine::Director::getInstance().queueTouch(phase, id, at);
-        const char* word = phase == engine::TouchPhase::Began ? "down" : "up";
-        record(frame, std::string(word) + " " + point(at) + " " + std::to_string(id));
-    }
-    void record(uint64_t frame, const std::string& command) {
-        lines.push_back("@" + std::to_string(frame) + " " + command);
-    }
-    static engine::Vec2 centre() {
-        const engine::Size size = engine::Director::getInstance().getVisibleSize();
-        return engine::Vec2(size.width / 2.f, size.height / 2.f);
+        fingers.steer(frame, stage1WantsFinger(*stage, intoBar));
     }
 
     Plan plan;
     uint64_t frames = 0;
-    uint64_t waitUntil = 0;
-    static constexpr uint64_t kNever = ~uint64_t{0};
-    uint64_t releaseAt = kNever;
-    engine::Vec2 releasePoint;
     uint64_t endFrame = 0;
-    bool fingerDown = false;
     bool diedOnce = false;
     bool videoFinished = false;
-    std::vector<std::string> lines;
+    testsupport::RecordedFingers fingers;
 };
 
 // What a run left in its store.
@@ -210,11 +169,7 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(startDesktopHost());
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/twinestep-script-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(scratch.empty());
         // The hooks the desktop binary registers: the script's host commands reach the host.
         ASSERT_TRUE(desktop::connectJavaHost());
     }
@@ -222,8 +177,6 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
         desktop::clearHostCommandHooks();
         freshProcessState();
         engine::SettingsStore::setDataDir("");
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
     }
     static void freshProcessState() { testsupport::freshProcessState(); }
     int runApp(const std::string& store, const std::vector<std::string>& extra) {
@@ -252,7 +205,8 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
         }
         return "stage1";
     }
-    std::string scratch;
+    testsupport::ScratchDir scratchDir_;
+    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(ScriptedRunTest, TheScriptReplaysTheRunOnAFreshStore) {

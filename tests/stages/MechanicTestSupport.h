@@ -19,6 +19,7 @@
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
 
 namespace mechtest {
 
@@ -41,22 +42,13 @@ inline bool loadPlaySheet() {
 // A fresh settings store in a folder of its own, removed afterwards.
 class ScratchSettings {
   public:
-    ScratchSettings() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "twinestep-stages-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::SettingsStore::setDataDir(dir_);
-    }
-    ~ScratchSettings() {
-        engine::SettingsStore::setDataDir(std::string());
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
+    ScratchSettings() { engine::SettingsStore::setDataDir(dir_.path()); }
+    ~ScratchSettings() { engine::SettingsStore::setDataDir(std::string()); }
     ScratchSettings(const ScratchSettings&) = delete;
     ScratchSettings& operator=(const ScratchSettings&) = delete;
 
   private:
-    std::string dir_;
+    testsupport::ScratchDir dir_;
 };
 
 // Answers like the game layer and counts points the way the game scene does.

@@ -36,6 +36,8 @@
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordedFingers.h"
+#include "support/ScratchDir.h"
 #include "tutorial/TutorialEndingLayer.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialScene.h"
@@ -47,7 +49,6 @@ namespace fs = std::filesystem;
 using desktop::JavaHost;
 
 constexpr uint64_t kFrameLimit = 60 * 90;
-constexpr int kSteeringFinger = 7;
 constexpr const char* kAchievement = "host: reportAchievementWithIndex(1, 0)";
 
 enum class Plan { Clear, Fail };
@@ -59,11 +60,6 @@ const char* nameOf(Plan plan) {
 engine::Vec2 middleOf(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
-engine::Vec2 windowCentre() {
-    const engine::Size size = engine::Director::getInstance().getVisibleSize();
-    return engine::Vec2(size.width / 2.f, size.height / 2.f);
 }
 
 TutorialScene* runningTutorial() {
@@ -79,19 +75,15 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames++;
-        if (releaseAt == frame) {
-            touch(frame, engine::TouchPhase::Ended, releasePoint, 0);
-            releaseAt = kNever;
-            return;
-        }
-        if (endFrame || frame < waitUntil) return;
+        if (fingers.liftTap(frame)) return;
+        if (endFrame || fingers.settling(frame)) return;
         engine::Director& director = engine::Director::getInstance();
         if (director.isInTransition() || !director.getRunningScene()) return;
         engine::Scene* scene = director.getRunningScene();
         if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
             engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) tap(frame, middleOf(play), 90);
+            if (play) fingers.tap(frame, middleOf(play), 90);
         } else if (TutorialScene* tutorial = runningTutorial()) {
             playTutorial(frame, *tutorial);
         } else if (scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
@@ -106,7 +98,7 @@ class Pilot {
             ": written by the tutorial's scripted-run test (its pilot); replay with\n"
             "# twinestep --headless --data-dir FRESH_DIR --seed 20261223 "
             "--start-time 1798761600 --script THIS_FILE --screenshot-dir DIR\n";
-        for (const std::string& line : lines) text += line + "\n";
+        for (const std::string& line : fingers.lines()) text += line + "\n";
         text += "@" + std::to_string(endFrame + 30) + " quit\n";
         return text;
     }
@@ -119,16 +111,17 @@ class Pilot {
             if (seenFor("ending", frame) == 20) screenshotOnce(frame, "ending");
             if (seenFor("ending", frame) < 30) return;
             engine::Node* menu = ending->getChildByTag(TutorialEndingLayer::kTagMenu);
-            tap(frame, middleOf(menu->getChildren().front().get()), 90);
+            fingers.tap(frame, middleOf(menu->getChildren().front().get()), 90);
             return;
         }
         if (tutorial.getChildByTag(TutorialScene::kTagHelpLayer)) {
             if (seenFor("help", frame) == 20) screenshotOnce(frame, "help");
-            if (seenFor("help", frame) >= 30) tap(frame, windowCentre(), 20);
+            if (seenFor("help", frame) >= 30)
+                fingers.tap(frame, testsupport::RecordedFingers::windowCentre(), 20);
             return;
         }
         if (!tutorial.getIsGameStart() || tutorial.getIsGameOver()) {
-            letGo(frame);
+            fingers.letGo(frame);
             // The result picture is fully shown 0.15 s after the end.
             if (tutorial.getIsGameOver() && seenFor("result", frame) == 9)
                 screenshotOnce(frame, "result");
@@ -137,12 +130,7 @@ class Pilot {
         if (tutorial.getChildByTag(TutorialScene::kTagHint) && seenFor("hint", frame) == 30)
             screenshotOnce(frame, "hint");
         TutorialLayer* layer = tutorial.getTutorialLayer();
-        const bool down = plan == Plan::Clear ? wantsFinger(*layer) : !layer->getIsTopHit();
-        if (down != fingerDown) {
-            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
-                  windowCentre(), kSteeringFinger);
-            fingerDown = down;
-        }
+        fingers.steer(frame, plan == Plan::Clear ? wantsFinger(*layer) : !layer->getIsTopHit());
     }
     // Frames since `what` was first seen (0 on the first sight).
     uint64_t seenFor(const std::string& what, uint64_t frame) {
@@ -150,44 +138,18 @@ class Pilot {
         if (found == firstSeen.end()) found = firstSeen.emplace(what, frame).first;
         return frame - found->second;
     }
-    void letGo(uint64_t frame) {
-        if (!fingerDown) return;
-        touch(frame, engine::TouchPhase::Ended, windowCentre(), kSteeringFinger);
-        fingerDown = false;
-    }
-    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
-        touch(frame, engine::TouchPhase::Began, at, 0);
-        releaseAt = frame + 1;
-        releasePoint = at;
-        waitUntil = frame + settle;
-    }
-    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
-        engine::Director::getInstance().queueTouch(phase, id, at);
-        char text[96];
-        std::snprintf(text, sizeof text, "%s %.2f %.2f %d",
-                      phase == engine::TouchPhase::Began ? "down" : "up", at.x, at.y, id);
-        record(frame, text);
-    }
     void screenshotOnce(uint64_t frame, const std::string& what) {
         const std::string file = std::string(nameOf(plan)) + "_" + what + ".png";
         if (std::find(shots.begin(), shots.end(), file) != shots.end()) return;
         shots.push_back(file);
-        record(frame, "screenshot " + file);
-    }
-    void record(uint64_t frame, const std::string& command) {
-        lines.push_back("@" + std::to_string(frame) + " " + command);
+        fingers.record(frame, "screenshot " + file);
     }
 
     Plan plan;
     uint64_t frames = 0;
-    uint64_t waitUntil = 0;
-    static constexpr uint64_t kNever = ~uint64_t{0};
-    uint64_t releaseAt = kNever;
-    engine::Vec2 releasePoint;
     uint64_t endFrame = 0;
-    bool fingerDown = false;
     std::map<std::string, uint64_t> firstSeen;
-    std::vector<std::string> lines;
+    testsupport::RecordedFingers fingers;
     std::vector<std::string> shots;
 };
 
@@ -227,18 +189,12 @@ class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/twinestep-tutorial-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(scratch.empty());
     }
     void TearDown() override {
         desktop::clearHostCommandHooks();
         freshProcessState();
         engine::SettingsStore::setDataDir("");
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
     }
     static void freshProcessState() { testsupport::freshProcessState(); }
     int runApp(const std::string& store, const std::vector<std::string>& extra) {
@@ -262,7 +218,8 @@ class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
         EXPECT_TRUE(outcome.stageSelectAfterwards) << "the play button's tutorial leads on there";
     }
 
-    std::string scratch;
+    testsupport::ScratchDir scratchDir_;
+    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(TutorialScriptTest, APilotFliesTheTutorialFromAFreshStoreAndWritesItsScript) {

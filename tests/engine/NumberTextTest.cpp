@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/NumberText.h"
+
+namespace {
+
+using engine::parseFiniteNumber;
+using engine::parseRealNumber;
+using engine::parseUnsignedNumber;
+using engine::parseWholeNumber;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// What each parser makes of one text; nullopt where it refuses it.
+struct TextCase {
+    std::string text;
+    std::optional<int64_t> whole;
+    std::optional<uint64_t> unsignedWhole;
+    std::optional<double> real;
+    std::optional<float> finite;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+// The parser answers whether it took the text, and leaves `out` alone when it did not.
+template <class T>
+void expectParsed(bool (*parse)(std::string_view, T&), const std::string& text,
+                  std::optional<T> expected, T untouched) {
+    T out = untouched;
+    EXPECT_EQ(parse(text, out), expected.has_value());
+    EXPECT_EQ(out, expected.value_or(untouched));
+}
+
+class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(NumberTextTest, AcceptsOnlyTheWholeTextInPlainDecimal) {
+    const TextCase& c = GetParam();
+    expectParsed<int64_t>(parseWholeNumber, c.text, c.whole, 1234);
+    expectParsed<uint64_t>(parseUnsignedNumber, c.text, c.unsignedWhole, 4321);
+    expectParsed<double>(parseRealNumber, c.text, c.real, -12.5);
+    expectParsed<float>(parseFiniteNumber, c.text, c.finite, 7.25f);
+}
+
+const auto none = std::nullopt;
+constexpr int64_t kMaxWhole = std::numeric_limits<int64_t>::max();
+constexpr uint64_t kMaxUnsigned = std::numeric_limits<uint64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberTextTest,
+    ::testing::Values(
+        TextCase{"5", 5, 5u, 5.0, 5.f}, TextCase{"0", 0, 0u, 0.0, 0.f},
+        TextCase{"-7", -7, none, -7.0, -7.f}, TextCase{"2.5", none, none, 2.5, 2.5f},
+        TextCase{"-2.75", none, none, -2.75, -2.75f}, TextCase{".5", none, none, 0.5, 0.5f},
+        TextCase{"5.", none, none, 5.0, 5.f}, TextCase{"3e2", none, none, 300.0, 300.f},
+        TextCase{"1e+300", none, none, 1e300, none}, TextCase{"1E-2", none, none, 0.01, 0.01f},
+        TextCase{"9223372036854775807", kMaxWhole, uint64_t{kMaxWhole}, 9223372036854775807.0,
+                 9223372036854775807.f},
+        TextCase{"18446744073709551615", none, kMaxUnsigned, 18446744073709551615.0,
+                 18446744073709551615.f},
+        TextCase{"99999999999999999999", none, none, 1e20, 1e20f},
+        // What the settings store writes for a saved infinity reads back as one.
+        TextCase{"inf", none, none, kInf, none}, TextCase{"-inf", none, none, -kInf, none},
+        TextCase{"1e39", none, none, 1e39, none},
+        // Refused everywhere: blanks, a leading plus, hexadecimal, not-a-number, half numbers.
+        TextCase{"", none, none, none, none}, TextCase{" 5", none, none, none, none},
+        TextCase{"5 ", none, none, none, none}, TextCase{"+5", none, none, none, none},
+        TextCase{"0x10", none, none, none, none}, TextCase{"0x1p3", none, none, none, none},
+        TextCase{"nan", none, none, none, none}, TextCase{"-nan", none, none, none, none},
+        TextCase{"NAN", none, none, none, none}, TextCase{"infinity", none, none, none, none},
+        TextCase{"Inf", none, none, none, none}, TextCase{"-", none, none, none, none},
+        TextCase{".", none, none, none, none}, TextCase{"-.", none, none, none, none},
+        TextCase{"1e", none, none, none, none}, TextCase{"1e+", none, none, none, none},
+        TextCase{"e5", none, none, none, none}, TextCase{"1.2.3", none, none, none, none},
+        TextCase{"--1", none, none, none, none}, TextCase{"5x", none, none, none, none},
+        TextCase{"1,5", none, none, none, none},
+        TextCase{std::string("5\0", 2), none, none, none, none}));
+
+TEST(NumberTextTest, NarrowsBeyondFloatToInfinitiesAndClampsBeyondInt) {
+    EXPECT_EQ(engine::narrowToFloat(1e300), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(engine::narrowToFloat(-1e300), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(engine::narrowToFloat(2.5), 2.5f);
+    EXPECT_EQ(engine::clampToInt(int64_t{1} << 40), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::clampToInt(-(int64_t{1} << 40)), std::numeric_limits<int>::min());
+    EXPECT_EQ(engine::clampToInt(-3), -3);
+}
+
+}  // namespace
