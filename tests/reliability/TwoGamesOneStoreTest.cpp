@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,6 +109,10 @@ struct Overlap {
     std::vector<Step> steps;
     int waitingGame;  // the game that finds the store held, or -1 when either may
 };
+
+void PrintTo(const Overlap& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Overlap kOverlaps[] = {
     {"BothAtOnce", {{0, Move::Start}, {1, Move::Start}, {0, Move::End}, {1, Move::End}}, -1},

@@ -4,6 +4,8 @@
 // gone once the run is resumed.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "GameApp.h"
 #include "RunFixture.h"
 #include "engine/Menu.h"
@@ -79,6 +81,10 @@ struct PauseCase {
     bool pressAfterResume;
     float expectedChange;  // of the head's vertical speed over the frame the resume runs in
 };
+
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PauseCase kPauseCases[] = {
     {"CancelledByTheBackground", Away::Background, false, false, -kClimbAcceleration},
