@@ -188,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EndingStatusTest,
                                            StatusCase{40, 5, 0}, StatusCase{40, 4, 2},
                                            StatusCase{40, 0, 2}, StatusCase{3, 4, 1},
                                            StatusCase{40, 25, 1, true}, StatusCase{3, 4, 1, true},
-                                           StatusCase{40, 10, 3, true},
-                                           StatusCase{40, 2, 3, true}),
+                                           StatusCase{40, 10, 3, true}, StatusCase{40, 2, 3, true}),
                          [](const ::testing::TestParamInfo<StatusCase>& info) {
                              return "Best" + std::to_string(info.param.best) + "Score" +
                                     std::to_string(info.param.points) +
