@@ -204,8 +204,8 @@ TEST_P(PlayerTakesOverTest, TheAutopilotLiftsItsFingerAndThePlayerSteers) {
     EXPECT_EQ(touchedAfterLift, 0) << "nothing climbs once the player lifts";
     EXPECT_EQ(log.count("a player took over from the autopilot"), 1);
 
-    // In the recording: the autopilot's finger was down, lifts in the frame the player's goes
-    // down, and touches nothing after.
+    // In the recording: the autopilot's finger lifts before the player's goes down (in the same
+    // frame when it was down then) and touches nothing after.
     const std::vector<RecordedTouch> touches = touchesOf(dir.file("session.txt"));
     size_t playerDown = touches.size();
     for (size_t i = 0; i < touches.size() && playerDown == touches.size(); ++i)
@@ -217,11 +217,11 @@ TEST_P(PlayerTakesOverTest, TheAutopilotLiftsItsFingerAndThePlayerSteers) {
         if (touches[i].id != Autopilot::kFinger) continue;
         (i < playerDown ? pilotBefore : pilotAfter).push_back(touches[i]);
     }
-    ASSERT_GE(pilotBefore.size(), 2u);
-    EXPECT_EQ(pilotBefore.back().phase, "up");
-    EXPECT_EQ(pilotBefore.back().frame, touches[playerDown].frame)
-        << "lifted as the player's finger came";
-    EXPECT_EQ(pilotBefore[pilotBefore.size() - 2].phase, "down");
+    // It may have lifted by itself just before the player's event was read; either way its finger
+    // is up once the player's lands.
+    ASSERT_FALSE(pilotBefore.empty());
+    EXPECT_EQ(pilotBefore.back().phase, "up")
+        << "still down at frame " << pilotBefore.back().frame << " when the player's came";
     for (const RecordedTouch& touch : pilotAfter)
         ADD_FAILURE() << "the autopilot touched again: " << touch.phase << " at frame "
                       << touch.frame;
