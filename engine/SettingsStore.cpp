@@ -194,6 +194,17 @@ bool quickCheck(sqlite3* db, std::string& verdict) {
     return rc == SQLITE_DONE;
 }
 
+// SQLite's count of the commits other connections made to the file, as this connection saw it.
+bool readDataVersion(sqlite3* db, long long& version) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    const bool read = sqlite3_step(statement) == SQLITE_ROW;
+    if (read) version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return read;
+}
+
 bool isCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -300,6 +311,16 @@ bool SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::close() {
+    // The last chance for changes that waited: the other game may have ended, or else they are
+    // merged into the file under SQLite's own lock, which the other game reads before it writes.
+    if (!pending_.empty() && !path_.empty()) {
+        batchDepth_ = 0;
+        if (db_) sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+        if (writePending("", true) && !isWriter())
+            log("SettingsStore: merged this game's changes into %s on closing, while another game "
+                "holds it",
+                path_.c_str());
+    }
     if (!pending_.empty())
         log("SettingsStore: closing %s with %zu values that never reached the disk", path_.c_str(),
             pending_.size());
@@ -309,6 +330,7 @@ void SettingsStore::close() {
     lastRead_.clear();
     path_.clear();
     batchDepth_ = 0;
+    dataVersion_ = -1;
     toldNotRegular_ = false;
     toldOtherWriter_ = false;
 }
@@ -488,6 +510,7 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
         closeDatabase();
         return false;
     }
+    if (!readDataVersion(db_, dataVersion_)) return failed("data version");
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
                            &upsert_, nullptr) != SQLITE_OK)
         return failed("prepare");
@@ -769,7 +792,7 @@ bool SettingsStore::set(const std::string& key, Kind kind, std::string text) {
     return writePending("\"" + key + "\"");
 }
 
-bool SettingsStore::writePending(const std::string& what) {
+bool SettingsStore::writePending(const std::string& what, bool evenWithoutTheLock) {
     auto report = [&](const std::string& why) {
         if (!what.empty())
             log("SettingsStore: could not save %s to %s: %s (kept in memory)", what.c_str(),
@@ -781,14 +804,19 @@ bool SettingsStore::writePending(const std::string& what) {
         // The folder or the disk may have come back since the last try.
         if (!connect(kBusyTimeoutMs)) return report("the store cannot be opened");
     }
-    if (!isWriter()) {
-        if (!takeWriteLock()) return report(lockProblem_);
-        // The other game may have written since this store read the file.
-        std::string corruption;
-        if (!loadValues(db_, corruption)) return report(sqlite3_errmsg(db_));
-    }
+    if (!isWriter() && !takeWriteLock() && !evenWithoutTheLock) return report(lockProblem_);
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return report(sqlite3_errmsg(db_));
+    // Another game may have written since this store last read the file: its values come first.
+    long long version = 0;
+    std::string corruption;
+    if (!readDataVersion(db_, version) ||
+        (version != dataVersion_ && !loadValues(db_, corruption))) {
+        std::string why = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return report(why);
+    }
+    dataVersion_ = version;
     for (const std::string& key : pending_) {
         const StoredValue& value = values_[key];
         sqlite3_reset(upsert_);

@@ -4,7 +4,9 @@
 //
 // One writer per file: the store takes an exclusive lock on "<file>.lock" (flock) before it
 // writes. Another store on the same file (a second game on the desktop) reads the file, keeps its
-// own changes in memory with one log line, and writes them once it gets the lock.
+// own changes in memory with one log line, and writes them once it gets the lock, or when it
+// closes: then they are merged into the file in one transaction even without the lock. Every
+// write first takes in what another game committed since the store last read the file.
 //
 // Nothing is written into a file whose values have not been read since the lock was taken. A file
 // that cannot be read at open (locked by another program, a full disk with a write-ahead log) is
@@ -116,9 +118,10 @@ class SettingsStore {
 
     const std::string* find(const std::string& key) const;
     bool set(const std::string& key, Kind kind, std::string text);
-    // Writes every pending value in one transaction; `what` names the change in the log line of a
-    // failure ("" for none).
-    bool writePending(const std::string& what);
+    // Writes every pending value in one transaction, after taking in what another game wrote;
+    // `what` names the change in the log line of a failure ("" for none). Without the write lock
+    // it writes only when `evenWithoutTheLock` (a game that closes while another holds it).
+    bool writePending(const std::string& what, bool evenWithoutTheLock = false);
     bool connect(int busyTimeoutMs);
     bool connectOnce(int busyTimeoutMs, std::string& corruption);
     bool takeWriteLock();
@@ -145,7 +148,8 @@ class SettingsStore {
     Values lastRead_;
     MergeRules rules_;
     int batchDepth_ = 0;
-    std::string lockProblem_;  // why the write lock could not be taken
+    long long dataVersion_ = -1;  // "PRAGMA data_version" when the file was last read
+    std::string lockProblem_;     // why the write lock could not be taken
     bool toldNotRegular_ = false;
     bool toldOtherWriter_ = false;
 };

@@ -80,6 +80,13 @@ void GameLayer::restartGame() {
     if (StageLayer* stage = getStage()) stage->gameRestart();
 }
 
+void GameLayer::resumeGame() {
+    resume();
+    if (!endHeldBack) return;
+    endHeldBack = false;
+    if (StageLayer* stage = getStage()) stage->touchEnded(heldBackEndLocation);
+}
+
 void GameLayer::update(float) {
     if (!PrivateUserDefault::getIsPauseInBG()) return;
     if (auto* run = dynamic_cast<RunPauseDelegate*>(getParent())) run->pauseGame();
@@ -97,7 +104,11 @@ void GameLayer::touchMoved(const engine::Vec2& location) {
 }
 
 void GameLayer::touchEnded(const engine::Vec2& location) {
-    if (engine::Director::getInstance().isPaused()) return;
+    if (engine::Director::getInstance().isPaused()) {
+        endHeldBack = true;
+        heldBackEndLocation = location;
+        return;
+    }
     if (StageLayer* stage = getStage()) stage->touchEnded(location);
 }
 

@@ -33,8 +33,12 @@ class GameLayer : public engine::Layer, public StageDelegate {
     void startGame();
     void clearGame();
     void restartGame();
+    // Resumes the layer after a pause. A followed finger that left the screen while the engine
+    // was paused (lifted behind the pause layer, cancelled by the background) ends the climb now.
+    void resumeGame();
 
-    // Forwarded to the mechanic unless the engine is paused.
+    // Forwarded to the mechanic unless the engine is paused. An end that comes while paused is
+    // held back for resumeGame.
     void touchBegan(const engine::Vec2& location);
     void touchMoved(const engine::Vec2& location);
     void touchEnded(const engine::Vec2& location);
@@ -68,6 +72,8 @@ class GameLayer : public engine::Layer, public StageDelegate {
     int stageType() const;
 
     GameLayerDelegate* delegate = nullptr;
+    bool endHeldBack = false;
+    engine::Vec2 heldBackEndLocation;
     engine::Size winSize;
     engine::Vec2 centerPosition;
 };

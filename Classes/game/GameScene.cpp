@@ -246,7 +246,7 @@ void GameScene::restartTouched() {
     PrivateUserDefault::setIsPauseInBG(false);
     CommonFunction::myEffectPlayWithFile("SE_Enter.wav");
     engine::Director::getInstance().resume();
-    if (GameLayer* game = gameLayer()) game->resume();
+    if (GameLayer* game = gameLayer()) game->resumeGame();
     setTouchEnables(true);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -290,6 +291,35 @@ TEST_F(SettingsStoreRecoveryTest, ASecondGameWaitsForTheFirstAndBothCount) {
     EXPECT_EQ(onDisk("count.launch"), 12);
     EXPECT_EQ(onDisk("count.clears"), 7);
     EXPECT_EQ(onDisk("sound"), 0);
+}
+
+TEST_F(SettingsStoreRecoveryTest, ASecondGameThatEndsFirstMergesItsChangesAndTheFirstTakesThemIn) {
+    writeClosedStore({{"count.launch", 10}, {"count.clears", 5}, {"best", 30}});
+    SettingsStore first;
+    first.setMergeRules(testRules);
+    ASSERT_TRUE(first.open(path()));
+    {
+        SettingsStore second;
+        second.setMergeRules(testRules);
+        ASSERT_TRUE(second.open(path()));
+        EXPECT_FALSE(second.setInt("count.launch", second.getInt("count.launch", 0) + 1));
+        EXPECT_FALSE(second.setInt("count.clears", second.getInt("count.clears", 0) + 1));
+        EXPECT_FALSE(second.setInt("best", 40));
+        EXPECT_TRUE(first.setInt("count.launch", first.getInt("count.launch", 0) + 1));
+        EXPECT_EQ(onDisk("count.launch"), 11);
+    }
+    EXPECT_TRUE(capture_.contains("merged this game's changes into " + path() + " on closing"));
+    EXPECT_FALSE(capture_.contains("never reached the disk"));
+    EXPECT_EQ(onDisk("count.launch"), 12);
+    EXPECT_EQ(onDisk("best"), 40);
+
+    // The first game's next write counts on from what the second left.
+    EXPECT_TRUE(first.setInt("count.clears", first.getInt("count.clears", 0) + 1));
+    EXPECT_TRUE(first.setInt("best", std::max(first.getInt("best", 0), 35)));
+    EXPECT_EQ(onDisk("count.clears"), 7);
+    EXPECT_EQ(onDisk("best"), 40);
+    EXPECT_EQ(first.getInt("count.launch", 0), 12);
+    EXPECT_EQ(onDisk("count.launch"), 12);
 }
 
 TEST_F(SettingsStoreRecoveryTest, AStoreWhoseLockFileCannotBeMadeIsReadAndNotWritten) {
