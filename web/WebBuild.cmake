@@ -38,12 +38,12 @@ target_include_directories(web_pugixml SYSTEM PUBLIC ${WEB_PUGIXML_DIR})
 
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/sdl/.*")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/Jni\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/Jni(Call)?\\.cpp$")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS Classes/*.cpp)
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
 # The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
-set(WEB_DRIVER_SOURCES desktop/RunnerOptions.cpp desktop/ReplayScript.cpp desktop/NumberText.cpp
+set(WEB_DRIVER_SOURCES desktop/RunnerOptions.cpp desktop/ReplayScript.cpp
                        desktop/HostCommandHooks.cpp desktop/FixedStepClock.cpp
                        desktop/QuotedPrefix.cpp)
 
