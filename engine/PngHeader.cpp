@@ -39,6 +39,36 @@ PngHeader readPngHeader(const uint8_t* data, size_t size) {
     return header;
 }
 
+namespace {
+
+constexpr size_t kSignatureBytes = 8;
+constexpr uint64_t kChunkFrameBytes = 12;  // length, type and checksum around the data
+
+// Every chunk must lie inside the file up to IEND: the decoder reading past the end of a cut file
+// can loop for ever on the same stale chunk.
+const char* chunkError(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return "it cannot be read";
+    const long end = std::ftell(file);
+    if (end < 0) return "it cannot be read";
+    const uint64_t size = static_cast<uint64_t>(end);
+    uint64_t offset = kSignatureBytes;
+    for (;;) {
+        uint8_t frame[8];
+        if (offset + sizeof frame > size ||
+            std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
+            std::fread(frame, 1, sizeof frame, file) != sizeof frame)
+            return "it ends before its IEND chunk";
+        const uint32_t length = bigEndian32(frame);
+        if (length > 0x7fffffffu) return "a chunk declares more than 2^31 - 1 bytes";
+        const uint64_t next = offset + kChunkFrameBytes + length;
+        if (next > size) return "a chunk runs past the end of the file";
+        if (std::memcmp(frame + 4, "IEND", 4) == 0) return nullptr;
+        offset = next;
+    }
+}
+
+}  // namespace
+
 PngHeader readPngHeaderOfFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return refused("it cannot be opened");
@@ -46,6 +76,14 @@ PngHeader readPngHeaderOfFile(const std::string& path) {
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
     return readPngHeader(bytes, got);
+}
+
+const char* pngChunkErrorOfFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "it cannot be opened";
+    const char* error = chunkError(file);
+    std::fclose(file);
+    return error;
 }
 
 }  // namespace engine

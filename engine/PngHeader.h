@@ -27,4 +27,8 @@ PngHeader readPngHeader(const uint8_t* data, size_t size);
 // The first kPngHeaderBytes of the file at `path`; an unreadable file answers not ok.
 PngHeader readPngHeaderOfFile(const std::string& path);
 
+// Null when every chunk of the PNG file at `path` lies inside the file up to its IEND chunk, else
+// why not. A decoder that reads past the end of a cut file can loop for ever on a stale chunk.
+const char* pngChunkErrorOfFile(const std::string& path);
+
 }  // namespace engine

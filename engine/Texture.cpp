@@ -32,6 +32,10 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
             static_cast<unsigned long long>(kMaxPixels));
         return nullptr;
     }
+    if (const char* error = pngChunkErrorOfFile(fullPath)) {
+        log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), error);
+        return nullptr;
+    }
     return decodePngFile(fullPath, true);
 }
 
@@ -165,7 +169,9 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
         for (const auto& entry : kept_) known = known || entry.path == path;
         for (const auto& entry : wanted) known = known || entry.path == path;
         FileStamp stamp;
-        if (known || !stampOf(path, stamp) || !fitsTheLimits(readPngHeaderOfFile(path))) continue;
+        if (known || !stampOf(path, stamp) || !fitsTheLimits(readPngHeaderOfFile(path)) ||
+            pngChunkErrorOfFile(path))
+            continue;
         wanted.push_back(DecodedAhead{path, stamp, RefPtr<Texture>()});
     }
     if (wanted.empty()) return;

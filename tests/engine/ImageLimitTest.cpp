@@ -140,6 +140,41 @@ TEST_F(ImageLimitTest, RefusesAHugeDeclaredSizeWhateverFollowsTheHeader) {
     EXPECT_TRUE(capture.contains("is 16000x16000 pixels"));
 }
 
+// The decoder loops for ever on a file cut inside a chunk (found by fuzzing: a tRNS chunk that
+// runs past the end), so every chunk must lie inside the file up to IEND before it decodes.
+TEST_F(ImageLimitTest, RefusesAPngWhoseChunksDoNotFitTheFile) {
+    ASSERT_TRUE(writePng(assets_.file("whole.png"), 8, 8)) << IMG_GetError();
+    std::string whole;
+    ASSERT_TRUE(FileUtils::readFileAtPath(assets_.file("whole.png"), whole));
+    ASSERT_GT(whole.size(), 12u + 33u);
+    std::string fuzzed;
+    ASSERT_TRUE(FileUtils::readFileAtPath(
+        std::string(TWINESTEP_SOURCE_DIR) + "/tests/fuzz/corpus/png_header/cut_chunk_past_end.png",
+        fuzzed));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;  // null when it loads
+    };
+    const Case cases[] = {
+        {"whole", whole, nullptr},
+        {"cut inside its data", whole.substr(0, whole.size() - 20),
+         "a chunk runs past the end of the file"},
+        {"without its IEND chunk", whole.substr(0, whole.size() - 12),
+         "it ends before its IEND chunk"},
+        {"a tRNS chunk past the end", fuzzed, "a chunk runs past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        assets_.write("cut.png", c.bytes);
+        LogCapture capture(true);
+        RefPtr<Texture> texture = Texture::createFromFile(assets_.file("cut.png"));
+        EXPECT_EQ(texture == nullptr, c.error != nullptr) << c.name;
+        if (c.error) {
+            EXPECT_TRUE(capture.contains(c.error)) << c.name;
+        }
+    }
+}
+
 TEST_F(ImageLimitTest, DecodesOnlyPngs) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
