@@ -25,8 +25,7 @@ RefPtr<Texture> Texture::createFromFile(const std::string& fullPath) {
         log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), header.error);
         return nullptr;
     }
-    if (header.width > kMaxSide || header.height > kMaxSide ||
-        static_cast<uint64_t>(header.width) * header.height > kMaxPixels) {
+    if (!fitsTheLimits(header)) {
         log("Texture: image \"%s\" is %ux%u pixels, larger than %ux%u or %llu pixels; refused",
             fullPath.c_str(), header.width, header.height, kMaxSide, kMaxSide,
             static_cast<unsigned long long>(kMaxPixels));

@@ -14,6 +14,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/View.h"
 #include "support/ProcessState.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchDir.h"
 
 using namespace engine;
@@ -22,33 +23,7 @@ namespace {
 
 const AppIdentity kOtherApp{"otherapp", "OTHERAPP_HOME", {400.f, 600.f}};
 
-// Sets environment variables for one test and puts back what was there.
-class Environment {
-  public:
-    void set(const char* name, const char* value) {
-        const char* before = std::getenv(name);
-        saved_.push_back({name, before ? before : "", before != nullptr});
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Environment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->existed)
-                ::setenv(it->name.c_str(), it->value.c_str(), 1);
-            else
-                ::unsetenv(it->name.c_str());
-        }
-    }
-
-  private:
-    struct Saved {
-        std::string name, value;
-        bool existed;
-    };
-    std::vector<Saved> saved_;
-};
+using Environment = testsupport::ScopedEnvironment;
 
 class AppIdentityTest : public ::testing::Test {
   protected:

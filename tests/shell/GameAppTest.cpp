@@ -14,6 +14,7 @@
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace engine;
 
@@ -46,42 +47,20 @@ TEST_F(GameAppTest, LaunchCountsEachLaunchAndKeepsStageOneUnlocked) {
     }
 }
 
-// Sets an environment variable for one scope and puts back what was there.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* before = std::getenv(name);
-        existed_ = before != nullptr;
-        if (existed_) before_ = before;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (existed_)
-            ::setenv(name_.c_str(), before_.c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-  private:
-    std::string name_, before_;
-    bool existed_ = false;
-};
-
 TEST_F(GameAppTest, TheGameTellsTheEngineItsDataFolderAndDesignSizeWhenBuilt) {
     AppIdentity::install({});
     SettingsStore::setDataDir("");
     {
-        ScopedVariable dataDirVariable("TWINESTEP_DATA_DIR", dataDir.path().c_str());
+        testsupport::ScopedEnvironment environment;
+        environment.set("TWINESTEP_DATA_DIR", dataDir.path().c_str());
         GameApp app;
         EXPECT_EQ(SettingsStore::getInstance().getPath(), dataDir.path() + "/settings.sqlite");
         EXPECT_EQ(Director::getInstance().getVisibleSize(), Size(320, 480));
     }
     {
-        ScopedVariable noDataDirVariable("TWINESTEP_DATA_DIR", nullptr);
-        ScopedVariable xdg("XDG_DATA_HOME", "/xdg");
+        testsupport::ScopedEnvironment environment;
+        environment.set("TWINESTEP_DATA_DIR", nullptr);
+        environment.set("XDG_DATA_HOME", "/xdg");
         EXPECT_EQ(SettingsStore::getDataDir(), "/xdg/twinestep");
     }
     SettingsStore::setDataDir(dataDir.path());
