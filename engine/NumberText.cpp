@@ -1,7 +1,9 @@
 #include "engine/NumberText.h"
 
 #include <charconv>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -89,6 +91,30 @@ int clampToInt(int64_t v) {
     if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+std::string wholeNumberText(int64_t v) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%" PRId64, v);
+    return buffer;
+}
+
+std::string realNumberText(double v, int significantDigits) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, v);
+    return buffer;
+}
+
+std::string shortestRealText(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    constexpr int kDoubleDigits = 17;
+    std::string text;
+    for (int digits = 1; digits <= kDoubleDigits; ++digits) {
+        text = realNumberText(v, digits);
+        if (std::strtod(text.c_str(), nullptr) == v) break;
+    }
+    return text;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,5 +21,13 @@ bool parseFiniteNumber(std::string_view text, float& out);
 // A double beyond float's range becomes an infinity.
 float narrowToFloat(double d);
 int clampToInt(int64_t v);
+
+// The texts the parsers above read back as the same number.
+std::string wholeNumberText(int64_t v);
+// In `significantDigits` digits, as printf's %g writes them: 9 read back as the same float, 17 as
+// the same double. An infinity is "inf" or "-inf".
+std::string realNumberText(double v, int significantDigits);
+// The fewest digits that read back as the same double; "nan", "inf" or "-inf" for the others.
+std::string shortestRealText(double v);
 
 }  // namespace engine

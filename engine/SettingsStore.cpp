@@ -36,6 +36,9 @@ constexpr int kOpenBusyTimeoutMs = 150;
 constexpr int kMaxCorruptNames = 1000;
 constexpr size_t kHeaderSize = 16;
 constexpr char kNotADatabase[] = "not an SQLite database";
+// Digits that read a saved float, and a double read from the file, back as the same number.
+constexpr int kFloatDigits = 9;
+constexpr int kDoubleDigits = 17;
 
 std::string dataDirOverride;
 bool instanceOpenAttempted = false;
@@ -224,26 +227,6 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
     int64_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-std::string formatInt(int64_t v) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%" PRId64, v);
-    return buffer;
-}
-
-// Nine significant digits read back as the same float.
-std::string formatFloat(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    return buffer;
-}
-
-// Same for a double read from the file.
-std::string formatDouble(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    return buffer;
 }
 
 }  // namespace
@@ -533,11 +516,11 @@ bool readRow(sqlite3_stmt* statement, std::string& key, StoredValue& value) {
             return false;
         case SQLITE_INTEGER:
             value.kind = Kind::Int;
-            value.text = formatInt(sqlite3_column_int64(statement, 1));
+            value.text = wholeNumberText(sqlite3_column_int64(statement, 1));
             return true;
         case SQLITE_FLOAT:
             value.kind = Kind::Float;
-            value.text = formatDouble(sqlite3_column_double(statement, 1));
+            value.text = realNumberText(sqlite3_column_double(statement, 1), kDoubleDigits);
             return true;
         default: {
             const unsigned char* text = sqlite3_column_text(statement, 1);
@@ -592,13 +575,13 @@ void SettingsStore::takeFileValue(const std::string& key, StoredValue fileValue)
             case MergeRule::Latest:
                 break;
             case MergeRule::Highest:
-                mine.text = formatInt(std::max(changed, stored));
+                mine.text = wholeNumberText(std::max(changed, stored));
                 break;
             case MergeRule::Advance: {
                 int64_t startedAt = 0;
                 auto before = lastRead_.find(key);
                 if (before != lastRead_.end()) asWholeNumber(before->second.text, startedAt);
-                mine.text = formatInt(saturatingAdd(stored, changed - startedAt));
+                mine.text = wholeNumberText(saturatingAdd(stored, changed - startedAt));
                 break;
             }
         }
@@ -614,7 +597,7 @@ void SettingsStore::takeFileValues(Values fileValues) {
         int64_t changed = 0, startedAt = 0;
         if (before != lastRead_.end() && asWholeNumber(values_[key].text, changed) &&
             asWholeNumber(before->second.text, startedAt))
-            values_[key].text = formatInt(changed - startedAt);
+            values_[key].text = wholeNumberText(changed - startedAt);
         lastRead_.erase(key);
     }
     for (auto& row : fileValues) takeFileValue(row.first, std::move(row.second));
@@ -754,11 +737,11 @@ bool SettingsStore::setBool(const std::string& key, bool value) {
 }
 
 bool SettingsStore::setInt(const std::string& key, int value) {
-    return set(key, Kind::Int, formatInt(value));
+    return set(key, Kind::Int, wholeNumberText(value));
 }
 
 bool SettingsStore::setFloat(const std::string& key, float value) {
-    return set(key, Kind::Float, formatFloat(value));
+    return set(key, Kind::Float, realNumberText(value, kFloatDigits));
 }
 
 bool SettingsStore::setString(const std::string& key, const std::string& value) {

@@ -24,18 +24,6 @@ int64_t realToInt64(double d) {
     return static_cast<int64_t>(d);
 }
 
-// The shortest text that reads back as the same double.
-std::string formatReal(double d) {
-    if (std::isnan(d)) return "nan";
-    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    char buffer[32];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, d);
-        if (std::strtod(buffer, nullptr) == d) break;
-    }
-    return buffer;
-}
-
 }  // namespace
 
 Value::Value(bool v) : type_(Type::Bool), bool_(v) {}
@@ -113,13 +101,10 @@ std::string Value::asString() const {
     switch (type_) {
         case Type::Bool:
             return bool_ ? "true" : "false";
-        case Type::Integer: {
-            char buffer[24];
-            std::snprintf(buffer, sizeof buffer, "%" PRId64, int_);
-            return buffer;
-        }
+        case Type::Integer:
+            return wholeNumberText(int_);
         case Type::Real:
-            return formatReal(real_);
+            return shortestRealText(real_);
         case Type::String:
             return string_;
         default:

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "RandomInt.h"
+#include "engine/CompositeActions.h"
+#include "engine/IntervalActions.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace {
@@ -12,6 +15,20 @@ constexpr float kTurnFactor = 97.344f;
 constexpr uint8_t kOpaque = 255;
 // About 70 segments in portrait and 105 in landscape; room for both before any growth.
 constexpr size_t kCapacity = 128;
+
+// The death fall: a swell and back, a jump down past the window's bottom, a fade.
+constexpr float kSwellBase = 1.2f;
+constexpr float kSwellStep = 0.02f;
+constexpr float kSwellUpSeconds = 0.5f;
+constexpr float kSwellDownSeconds = 0.75f;
+constexpr float kFallSecondsBase = 1.4f;
+constexpr float kFallSecondsStep = 0.05f;
+constexpr float kFallDriftStep = 5.f;
+constexpr float kFallHeightBase = 0.1f;
+constexpr float kFallHeightStep = 0.05f;
+constexpr float kFadeWaitSeconds = 0.5f;
+constexpr float kFadeSeconds = 0.75f;
+constexpr int kMaxSteps = 10;
 }  // namespace
 
 void Rope::scrollToHead(engine::Node& layer, float headX, float windowWidth) {
@@ -102,4 +119,23 @@ void Rope::dropBehind(float headX, float distance) {
         segments_.pop_front();
         oldest->removeFromParent(true);
     }
+}
+
+void Rope::fall(engine::Node& head, float windowHeight) const {
+    for (engine::Sprite* segment : segments_) runFall(*segment, windowHeight);
+    runFall(head, windowHeight);
+}
+
+void Rope::runFall(engine::Node& node, float windowHeight) {
+    const float swell = kSwellBase + kSwellStep * randomSteps(0, kMaxSteps);
+    const float r1 = randomSteps(0, kMaxSteps);
+    const float r2 = randomSteps(0, kMaxSteps);
+    const float r3 = randomSteps(0, kMaxSteps);
+    node.runAction(engine::Sequence::create({engine::ScaleTo::create(kSwellUpSeconds, swell),
+                                             engine::ScaleTo::create(kSwellDownSeconds, 1.f)}));
+    node.runAction(engine::JumpBy::create(
+        kFallSecondsBase + kFallSecondsStep * r1, engine::Vec2(kFallDriftStep * r2, -windowHeight),
+        windowHeight * (kFallHeightBase + kFallHeightStep * r3), 1));
+    node.runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kFadeWaitSeconds), engine::FadeOut::create(kFadeSeconds)}));
 }

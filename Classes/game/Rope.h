@@ -45,11 +45,15 @@ class Rope {
     void follow(const engine::Vec2& head, float speedY);
     // Drops every segment more than `distance` behind the head, oldest first.
     void dropBehind(float headX, float distance);
+    // The death fall of every segment, oldest first, then of the head: each swells, drops in an
+    // arc off the bottom of a window `windowHeight` tall and fades. Four random draws each.
+    void fall(engine::Node& head, float windowHeight) const;
 
     // Oldest first.
     const RingQueue<engine::Sprite*>& segments() const { return segments_; }
 
   private:
+    static void runFall(engine::Node& node, float windowHeight);
     void lay(const engine::Vec2& position, float speedY);
     engine::RefPtr<engine::Sprite> takeSegment();
 

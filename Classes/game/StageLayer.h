@@ -174,7 +174,6 @@ class StageLayer : public engine::Layer {
 
     // Every segment the rope lays takes the skin's animation and the current blink.
     void paintSegment(engine::Sprite& segment);
-    void runDeathMotion(engine::Node* node);
     void runReturnMotion(engine::Node* node, const engine::Vec2& position);
 
     engine::Sprite* goalLine = nullptr;

@@ -198,20 +198,6 @@ void StageLayer::showBestEffect(float x) {
     }
 }
 
-void StageLayer::runDeathMotion(engine::Node* node) {
-    const float swell = 1.2f + 0.02f * static_cast<float>(randomInt(0, 10));
-    const int r1 = randomInt(0, 10);
-    const int r2 = randomInt(0, 10);
-    const int r3 = randomInt(0, 10);
-    node->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, swell), engine::ScaleTo::create(0.75f, 1.0f)}));
-    node->runAction(engine::JumpBy::create(
-        1.4f + 0.05f * static_cast<float>(r1), Vec2(5.f * static_cast<float>(r2), -winSize.height),
-        winSize.height * (0.1f + 0.05f * static_cast<float>(r3)), 1));
-    node->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.5f), engine::FadeOut::create(0.75f)}));
-}
-
 void StageLayer::playerDieAnimation() {
     for (size_t i = 0; i < rope.segments().size(); ++i) {
         engine::Sprite* segment = rope.segments()[i];
@@ -220,10 +206,9 @@ void StageLayer::playerDieAnimation() {
         pose.rotation = segment->getRotation();
         pose.scale = Vec2(segment->getScaleX(), segment->getScaleY());
         ropeDataMap.emplace(static_cast<int>(i), pose);
-        runDeathMotion(segment);
     }
     diePosition = player->getPosition();
-    runDeathMotion(player);
+    rope.fall(*player, winSize.height);
 }
 
 void StageLayer::runReturnMotion(engine::Node* node, const Vec2& position) {

@@ -42,19 +42,6 @@ constexpr float kBumperFlashSeconds = 0.3f;
 constexpr engine::Color3B kBumperFlashColor(255, 153, 153);
 constexpr int kClearActionTag = 1;
 constexpr uint8_t kTransparent = 0;
-
-// Death animation.
-constexpr float kPulseScaleBase = 1.2f;
-constexpr float kPulseScaleStep = 0.02f;
-constexpr float kPulseUpSeconds = 0.5f;
-constexpr float kPulseDownSeconds = 0.75f;
-constexpr float kFallSecondsBase = 1.4f;
-constexpr float kFallSecondsStep = 0.05f;
-constexpr float kFallDriftStep = 5.f;
-constexpr float kFallHeightBase = 0.1f;
-constexpr float kFallHeightStep = 0.05f;
-constexpr float kFadeWaitSeconds = 0.5f;
-constexpr float kFadeSeconds = 0.75f;
 }  // namespace
 
 RefPtr<TutorialLayer> TutorialLayer::create() {
@@ -317,26 +304,7 @@ void TutorialLayer::showResult(bool isSuccess) {
 }
 
 void TutorialLayer::playerDieAnimation() {
-    for (engine::Sprite* segment : rope.segments()) runDeathMotion(segment);
-    runDeathMotion(player);
-}
-
-void TutorialLayer::runDeathMotion(engine::Node* node) {
-    const float pulse = kPulseScaleBase + kPulseScaleStep * randomSteps(0, 10);
-    node->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(kPulseUpSeconds, pulse),
-        engine::ScaleTo::create(kPulseDownSeconds, 1.f),
-    }));
-    const float r1 = randomSteps(0, 10);
-    const float r2 = randomSteps(0, 10);
-    const float r3 = randomSteps(0, 10);
-    node->runAction(engine::JumpBy::create(
-        kFallSecondsBase + kFallSecondsStep * r1, Vec2(kFallDriftStep * r2, -winSize.height),
-        winSize.height * (kFallHeightBase + kFallHeightStep * r3), 1));
-    node->runAction(engine::Sequence::create({
-        engine::DelayTime::create(kFadeWaitSeconds),
-        engine::FadeOut::create(kFadeSeconds),
-    }));
+    rope.fall(*player, winSize.height);
 }
 
 void TutorialLayer::showText(const std::string& frameName) {

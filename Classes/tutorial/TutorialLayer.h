@@ -113,7 +113,6 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     void updateBumper(engine::Sprite* bumper, bool isTop);
     // Places a lower bar under its upper bar, the facing edges barGap apart.
     void placeLowerBar(engine::Sprite* lower, const engine::Sprite* upper);
-    void runDeathMotion(engine::Node* node);
 
     engine::Size winSize;
     engine::Vec2 centerPosition;

@@ -92,4 +92,31 @@ TEST(NumberTextTest, NarrowsBeyondFloatToInfinitiesAndClampsBeyondInt) {
     EXPECT_EQ(engine::clampToInt(-3), -3);
 }
 
+// What is written reads back through the parsers as the same number, in the fewest digits the
+// writer promises.
+TEST(NumberTextTest, WrittenNumbersReadBackTheSame) {
+    for (int64_t v : {int64_t{0}, int64_t{-7}, int64_t{2147483648}, kMaxWhole,
+                      std::numeric_limits<int64_t>::min()}) {
+        int64_t back = 0;
+        ASSERT_TRUE(parseWholeNumber(engine::wholeNumberText(v), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    for (double v : {0.1, -2.5, 1.0 / 3.0, 1e300, 5e-324, kInf, -kInf}) {
+        double back = 0;
+        ASSERT_TRUE(parseRealNumber(engine::realNumberText(v, 17), back)) << v;
+        EXPECT_EQ(back, v);
+        ASSERT_TRUE(parseRealNumber(engine::shortestRealText(v), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    for (float v : {0.1f, 1.f / 3.f, 3.4e38f, -1.17549435e-38f}) {
+        float back = 0;
+        ASSERT_TRUE(parseFiniteNumber(engine::realNumberText(v, 9), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    EXPECT_EQ(engine::shortestRealText(0.1), "0.1");
+    EXPECT_EQ(engine::shortestRealText(2.0), "2");
+    EXPECT_EQ(engine::shortestRealText(std::nan("")), "nan");
+    EXPECT_EQ(engine::realNumberText(1.0 / 3.0, 9), "0.333333333");
+}
+
 }  // namespace

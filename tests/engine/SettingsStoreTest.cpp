@@ -58,6 +58,8 @@ TEST_F(SettingsStoreTest, TypedValuesComeBackFromMemoryAndFromTheFile) {
         EXPECT_TRUE(store.setInt("low", std::numeric_limits<int>::min()));
         EXPECT_TRUE(store.setInt("high", std::numeric_limits<int>::max()));
         EXPECT_TRUE(store.setFloat("ratio", 0.1f));
+        // Needs all nine digits a float can carry.
+        EXPECT_TRUE(store.setFloat("third", 1.f / 3.f));
         EXPECT_TRUE(store.setString("text", text));
         EXPECT_TRUE(store.setString("empty", ""));
         EXPECT_TRUE(store.setInt("replaced", 1));
@@ -71,6 +73,7 @@ TEST_F(SettingsStoreTest, TypedValuesComeBackFromMemoryAndFromTheFile) {
     EXPECT_EQ(reopened.getInt("low", 0), std::numeric_limits<int>::min());
     EXPECT_EQ(reopened.getInt("high", 0), std::numeric_limits<int>::max());
     EXPECT_EQ(reopened.getFloat("ratio", 0.f), 0.1f);
+    EXPECT_EQ(reopened.getFloat("third", 0.f), 1.f / 3.f);
     EXPECT_EQ(reopened.getString("text", ""), text);
     EXPECT_TRUE(reopened.hasKey("empty"));
     EXPECT_EQ(reopened.getString("empty", "default"), "");

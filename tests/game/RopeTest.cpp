@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "engine/Clock.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/Rope.h"
 
@@ -187,6 +188,41 @@ TEST_F(RopeTest, TheLayerScrollsSoTheHeadStaysBehindItsLine) {
     }
     EXPECT_FLOAT_EQ(Rope::removeDistance(320.f, 5.f), 141.f);
     EXPECT_FLOAT_EQ(Rope::removeDistance(320.f, -2.f), 134.f);
+}
+
+TEST_F(RopeTest, EverySegmentAndTheHeadSwellFallOffTheBottomAndFade) {
+    gameLayer->addChild(layer.get());
+    ASSERT_TRUE(build(100.f));
+    layer->addChild(head.get());
+    std::vector<Node*> falling;
+    for (Sprite* segment : rope.segments()) falling.push_back(segment);
+    falling.push_back(head.get());
+    std::vector<Vec2> from;
+    for (Node* node : falling) from.push_back(node->getPosition());
+
+    engine::seedRandom(99);
+    rope.fall(*head, 480.f);
+    // Four draws a node, in order: a replay of a death draws the same numbers after it.
+    const uint32_t after = engine::random32();
+    engine::seedRandom(99);
+    for (size_t i = 0; i < 4 * falling.size(); ++i) engine::random32();
+    EXPECT_EQ(engine::random32(), after);
+
+    step(30);  // half a second: at the top of the swell
+    for (Node* node : falling) {
+        EXPECT_GE(node->getScaleX(), 1.2f - 1e-4f);
+        EXPECT_LE(node->getScaleX(), 1.4f + 1e-4f);
+    }
+    step(96);  // 2.1 s: every fall (1.4 to 1.9 s) and fade (to 1.25 s) is over
+    for (size_t i = 0; i < falling.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(falling[i]->getScaleX(), 1.f, 1e-4f);
+        EXPECT_EQ(falling[i]->getOpacity(), 0);
+        EXPECT_NEAR(falling[i]->getPositionY(), from[i].y - 480.f, 1e-3f);
+        const float drift = falling[i]->getPositionX() - from[i].x;
+        EXPECT_GE(drift, 0.f);
+        EXPECT_LE(drift, 50.f);
+    }
 }
 
 class MarginStageLayer : public StageLayer {
