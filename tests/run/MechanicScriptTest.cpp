@@ -1,6 +1,6 @@
 // The README's picture of each mechanic, taken in the whole game: from a store where the tutorial
 // is done and stages 1 to 10 are open, the title's play button, the stage of that type in the
-// stage select, the help's tap, and a run flown by the avoiding pilot until a little after its
+// stage select, the help's tap, and a run flown by the rope planner until a little after its
 // second point, with the score, the goal gauge and the pause button on screen.
 //
 // A pilot flies each run from the runner's frame hook and writes what it does, with the
@@ -28,6 +28,7 @@
 #include "engine/SettingsStore.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RopePlanner.h"
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/StageScene.h"
@@ -35,7 +36,6 @@
 #include "support/HeadlessApp.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
-#include "support/StageBot.h"
 
 namespace runtest {
 namespace {
@@ -55,11 +55,6 @@ std::string shotName(int type) {
 
 std::string scriptName(int type) {
     return "mechanic_type" + std::to_string(type) + ".txt";
-}
-
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
 }
 
 GameScene* runningGame() {
@@ -89,10 +84,10 @@ class Pilot {
         if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
             engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers_.tap(frame, middleOf(play), 90);
+            if (play) fingers_.tapOn(frame, play, 90);
         } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             if (engine::MenuItem* button = stages->getStageButton(type_))
-                fingers_.tap(frame, middleOf(button), 90);
+                fingers_.tapOn(frame, button, 90);
         } else if (GameScene* game = runningGame()) {
             fly(frame, *game);
         }
@@ -134,9 +129,9 @@ class Pilot {
             fingers_.record(frame, "screenshot " + shotName(type_));
             return;
         }
-        const float target = avoiding_.target(*stage);
-        fingers_.steer(frame, testsupport::SteeringBot::wantsFinger(
-                                  stage->getPlayer()->getPositionY(), stage->getSpeedY(), target));
+        const float target = planner_.target(*stage);
+        fingers_.steer(frame, RopePlanner::wantsFinger(stage->getPlayer()->getPositionY(),
+                                                       stage->getSpeedY(), target));
     }
 
     int type_;
@@ -144,7 +139,7 @@ class Pilot {
     uint64_t pointFrame_ = 0;
     uint64_t shotFrame_ = 0;
     bool died_ = false;
-    testsupport::AvoidingPilot avoiding_;
+    RopePlanner planner_;
     testsupport::RecordedFingers fingers_;
 };
 

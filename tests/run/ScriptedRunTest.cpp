@@ -53,11 +53,6 @@ constexpr uint64_t kFrameLimit = 60 * 120;
 
 enum class Plan { Clear, ReviveAfterABar, BarWithoutAVideo };
 
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
 // Plays the app from its frame hook, as a person would, and writes down what it did.
 class Pilot {
   public:
@@ -78,10 +73,9 @@ class Pilot {
         if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
             engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
             engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tap(frame, middleOf(play), 90);
+            if (play) fingers.tapOn(frame, play, 90);
         } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
-            if (engine::MenuItem* one = stages->getStageButton(1))
-                fingers.tap(frame, middleOf(one), 90);
+            if (engine::MenuItem* one = stages->getStageButton(1)) fingers.tapOn(frame, one, 90);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
         } else if (auto* tutorial =
@@ -91,7 +85,7 @@ class Pilot {
             engine::Node* menu =
                 help ? help->getChildByTag(TutorialHelpLayer::kTagSkipMenu) : nullptr;
             if (menu && !menu->getChildren().empty())
-                fingers.tap(frame, middleOf(menu->getChildren().front().get()), 90);
+                fingers.tapOn(frame, menu->getChildren().front().get(), 90);
         }
     }
 
@@ -118,7 +112,7 @@ class Pilot {
         }
         if (auto* revive = game.getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer)) {
             if (revive->getIsTapEnabled()) {
-                fingers.tap(frame, middleOf(revive->getChildByTag(ReviveLayer::kTagDisk)), 30);
+                fingers.tapOn(frame, revive->getChildByTag(ReviveLayer::kTagDisk), 30);
             } else if (!videoFinished) {
                 JavaHost::finishVideo();
                 fingers.record(frame, "video finish");
