@@ -68,10 +68,10 @@
 #include "screens/EndingLayer.h"
 #include "screens/SplashLayer.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
 #include "support/AssetCopy.h"
 #include "support/BarOpening.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 
@@ -288,17 +288,9 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames++;
-        if (fingers.liftTap(frame)) return;
-        if (fingers.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, kSettleFrames);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tapOn(frame, play, kSettleFrames);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             engine::MenuItem* next =
                 stages->getStageButton(touring ? 1 + runs % kTableStagesPlayed : 1);
             if (!next || !onScreen(testsupport::RecordedFingers::middleOf(next)))

@@ -32,8 +32,8 @@
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 
@@ -75,17 +75,10 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames_++;
-        if (fingers_.liftTap(frame)) return;
-        if (shotFrame_ || fingers_.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        if (shotFrame_) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers_, frame, 90);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers_.tapOn(frame, play, 90);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             if (engine::MenuItem* button = stages->getStageButton(type_))
                 fingers_.tapOn(frame, button, 90);
         } else if (GameScene* game = runningGame()) {

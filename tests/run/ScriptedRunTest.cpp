@@ -35,9 +35,9 @@
 #include "screens/EndingLayer.h"
 #include "screens/ReviveLayer.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 #include "tutorial/TutorialHelpLayer.h"
@@ -64,17 +64,10 @@ class Pilot {
             JavaHost::setVideoAvailable(false);
             fingers.record(frame, "video unavailable");
         }
-        if (fingers.liftTap(frame)) return;
-        if (endFrame || fingers.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        if (endFrame) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, 90);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tapOn(frame, play, 90);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             if (engine::MenuItem* one = stages->getStageButton(1)) fingers.tapOn(frame, one, 90);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);

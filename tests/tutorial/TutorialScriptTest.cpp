@@ -33,9 +33,9 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "support/BarOpening.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 #include "tutorial/TutorialEndingLayer.h"
@@ -71,16 +71,10 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames++;
-        if (fingers.liftTap(frame)) return;
-        if (endFrame || fingers.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition() || !director.getRunningScene()) return;
-        engine::Scene* scene = director.getRunningScene();
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tapOn(frame, play, 90);
-        } else if (TutorialScene* tutorial = runningTutorial()) {
+        if (endFrame) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, 90);
+        if (!scene) return;
+        if (TutorialScene* tutorial = runningTutorial()) {
             playTutorial(frame, *tutorial);
         } else if (scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             screenshotOnce(frame, "stage_select");
