@@ -10,7 +10,6 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
