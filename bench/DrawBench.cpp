@@ -1,5 +1,5 @@
 // The cost of drawing one frame of each mechanic at 640 x 960 pixels through SDL's software
-// renderer, at steady state (support/Course.h), against plain SDL drawing the same quads:
+// renderer, at steady state (benchsupport/Course.h), against plain SDL drawing the same quads:
 //   DrawFrame/T_Class      the engine's draw of the running scene (scene graph visit, quads,
 //                          the SDL backend) and SDL finishing the frame;
 //   DrawBaseline/T_Class   the same triangles, textures and clips, recorded from one engine
@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport/Course.h"
+#include "benchsupport/GameWorld.h"
 #include "desktop/DesktopDisplay.h"
 #include "desktop/SdlRenderBackend.h"
 #include "engine/Director.h"
-#include "support/Course.h"
-#include "support/GameWorld.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The cost of one frame of play at steady state, for every mechanic of the game's table, each in
-// a real game scene after 10,000 frames flown by the weaving bot (see support/Course.h):
+// a real game scene after 10,000 frames flown by the weaving bot (see benchsupport/Course.h):
 //   LogicFrame/T_Class   the mechanic's own frame (head, rope, obstacles, points, hit tests);
 //                        baseline LogicFrame/0_StageLayer, the bare stage (head and rope only);
 //   EngineFrame/T_Class  a whole engine frame around it: touch queue and dispatch through the
@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "GameConstants.h"
+#include "benchsupport/AllocationCounter.h"
+#include "benchsupport/Course.h"
+#include "benchsupport/GameWorld.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "support/AllocationCounter.h"
-#include "support/Course.h"
-#include "support/GameWorld.h"
 
 namespace {
 

@@ -47,6 +47,9 @@
 #include <vector>
 
 #include "GameApp.h"
+#include "benchsupport/QuietStderr.h"
+#include "benchsupport/StoreFile.h"
+#include "benchsupport/WeavingBot.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/JavaHost.h"
 #include "desktop/Runner.h"
@@ -59,18 +62,18 @@
 #include "engine/Texture.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RopePlanner.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/StageManager.h"
 #include "screens/EndingLayer.h"
 #include "screens/SplashLayer.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
 #include "support/AssetCopy.h"
-#include "support/QuietStderr.h"
+#include "support/BarOpening.h"
+#include "support/PilotScreen.h"
+#include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
-#include "support/StageBot.h"
-#include "support/StoreFile.h"
 
 extern char** environ;
 
@@ -260,13 +263,8 @@ void StartUpWithJava(benchmark::State& state) {
     timeProcess(state, firstFrameRun(true), kFirstFrameMarker);
 }
 
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
 // Plays from the runner's frame hook as a person would, and writes down every touch with its
-// frame. Points are rounded as the script writes them, so a replay touches the same places.
+// frame.
 class Pilot {
   public:
     // A steady pilot never lets go on purpose: its one run goes on as long as the stage lets it.
@@ -275,7 +273,10 @@ class Pilot {
     // A touring pilot plays the first stages of the table in turn and goes back to the stage
     // select after every run.
     Pilot(bool steady, bool touring, const std::string& scriptFile)
-        : steady(steady), touring(touring), script(std::fopen(scriptFile.c_str(), "w")) {
+        : steady(steady),
+          touring(touring),
+          script(std::fopen(scriptFile.c_str(), "w")),
+          fingers(script) {
         if (script) std::fputs("# Play written by the process benchmark's pilot.\n", script);
     }
     ~Pilot() {
@@ -287,25 +288,14 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames++;
-        if (releaseAt == frame) {
-            touch(frame, engine::TouchPhase::Ended, releasePoint, 0);
-            releaseAt = kNever;
-            return;
-        }
-        if (frame < waitUntil) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, kSettleFrames);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) tap(frame, middleOf(play), kSettleFrames);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             engine::MenuItem* next =
                 stages->getStageButton(touring ? 1 + runs % kTableStagesPlayed : 1);
-            if (!next || !onScreen(middleOf(next))) next = stages->getStageButton(1);
-            if (next) tap(frame, middleOf(next), kSettleFrames);
+            if (!next || !onScreen(testsupport::RecordedFingers::middleOf(next)))
+                next = stages->getStageButton(1);
+            if (next) fingers.tapOn(frame, next, kSettleFrames);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
         }
@@ -316,19 +306,17 @@ class Pilot {
     int clears = 0;
 
   private:
-    static constexpr uint64_t kNever = ~uint64_t{0};
     static constexpr uint64_t kSettleFrames = 90;
-    static constexpr int kFinger = 7;
     // A run meant to end in a death lets go after this many points.
     static constexpr int kPointsBeforeLettingGo = 1;
 
     void playGame(uint64_t frame, GameScene& game) {
         if (auto* ending = game.getChildByTag<EndingLayer>(GameScene::kTagEndingLayer)) {
-            letGo(frame);
+            fingers.letGo(frame);
             if (engine::Node* splash = ending->getChildByTag(EndingLayer::kTagSplash)) {
                 engine::Node* menu = splash->getChildByTag(SplashLayer::kTagMenu);
                 if (menu && !menu->getChildren().empty())
-                    tap(frame, middleOf(menu->getChildren().back().get()), 30);
+                    fingers.tapOn(frame, menu->getChildren().back().get(), 30);
                 return;
             }
             engine::Node* panel = ending->getChildByTag(EndingLayer::kTagPanel);
@@ -336,87 +324,46 @@ class Pilot {
                                                                   : EndingLayer::kTagGoOnMenu;
             engine::Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
             if (menu && !menu->getChildren().empty()) {
-                tap(frame, middleOf(menu->getChildren().front().get()), kSettleFrames);
+                fingers.tapOn(frame, menu->getChildren().front().get(), kSettleFrames);
                 ++runs;
                 if (ending->getIsSuccess()) ++clears;
             }
             return;
         }
         if (game.getChildByTag(GameScene::kTagHelpLayer)) {
-            letGo(frame);
-            tap(frame, centre(), 20);
+            fingers.letGo(frame);
+            fingers.tap(frame, testsupport::RecordedFingers::windowCentre(), 20);
             return;
         }
         auto* layer = game.getChildByTag<GameLayer>(GameScene::kTagGameLayer);
         StageLayer* stage = layer ? layer->getStage() : nullptr;
         if (!stage || !stage->getPlayer() || !game.getIsGameStart() || game.getIsGameOver()) {
-            letGo(frame);
+            fingers.letGo(frame);
             return;
         }
         const bool clearing = steady || runs % 3 == 2;
         if (!clearing && game.getScore() >= kPointsBeforeLettingGo) {
-            letGo(frame);
+            fingers.letGo(frame);
             return;
         }
         // Stage 1 is steered through its gaps; the other mechanics are flown in slow waves
         // across the middle of the screen, meeting what comes.
         auto* first = dynamic_cast<Stage1Layer*>(stage);
         const float target =
-            first ? testsupport::SteeringBot::stage1Target(*first) : weavingTarget(frame);
-        const float gap = target - stage->getPlayer()->getPositionY();
-        const float wanted = std::clamp(gap * 0.05f, -4.f, 4.f);
-        const bool down = stage->getSpeedY() < wanted;
-        if (down != fingerDown) {
-            touch(frame, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, centre(),
-                  kFinger);
-            fingerDown = down;
-        }
-    }
-    void letGo(uint64_t frame) {
-        if (!fingerDown) return;
-        touch(frame, engine::TouchPhase::Ended, centre(), kFinger);
-        fingerDown = false;
-    }
-    void tap(uint64_t frame, const engine::Vec2& at, uint64_t settle) {
-        touch(frame, engine::TouchPhase::Began, at, 0);
-        releaseAt = frame + 1;
-        releasePoint = at;
-        waitUntil = frame + settle;
-    }
-    void touch(uint64_t frame, engine::TouchPhase phase, const engine::Vec2& at, int id) {
-        char text[96];
-        std::snprintf(text, sizeof text, "@%llu %s %.2f %.2f %d",
-                      static_cast<unsigned long long>(frame),
-                      phase == engine::TouchPhase::Began ? "down" : "up", at.x, at.y, id);
-        float x = 0.f, y = 0.f;
-        std::sscanf(std::strchr(text, ' ') + 1, "%*s %f %f", &x, &y);
-        engine::Director::getInstance().queueTouch(phase, id, engine::Vec2(x, y));
-        if (script) std::fprintf(script, "%s\n", text);
-    }
-    static engine::Vec2 centre() {
-        const engine::Size size = engine::Director::getInstance().getVisibleSize();
-        return engine::Vec2(size.width / 2.f, size.height / 2.f);
+            first ? testsupport::openingMiddle(*first) : benchsupport::WeavingBot::targetAt(frame);
+        fingers.steer(frame, RopePlanner::wantsFinger(stage->getPlayer()->getPositionY(),
+                                                      stage->getSpeedY(), target));
     }
     static bool onScreen(const engine::Vec2& point) {
         const engine::Size size = engine::Director::getInstance().getVisibleSize();
         return point.x > 0.f && point.y > 0.f && point.x < size.width && point.y < size.height;
     }
-    static float weavingTarget(uint64_t frame) {
-        constexpr uint64_t kSweepFrames = 480;
-        const uint64_t phase = frame % kSweepFrames;
-        const float sweep =
-            static_cast<float>(phase < kSweepFrames / 2 ? phase : kSweepFrames - phase) /
-            static_cast<float>(kSweepFrames / 2);
-        return engine::Director::getInstance().getVisibleSize().height * (0.3f + 0.4f * sweep);
-    }
 
     bool steady;
     bool touring;
-    uint64_t waitUntil = 0;
-    uint64_t releaseAt = kNever;
-    engine::Vec2 releasePoint;
-    bool fingerDown = false;
+    // Opened before the fingers, which write into it.
     std::FILE* script;
+    testsupport::RecordedFingers fingers;
 };
 
 // What a run of play left in its store.

@@ -42,16 +42,16 @@
 #include <utility>
 #include <vector>
 
+#include "benchsupport/GameWorld.h"
+#include "benchsupport/QuietStderr.h"
+#include "benchsupport/StoreFile.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "game/GameScene.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
-#include "support/GameWorld.h"
-#include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
-#include "support/StoreFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/Log.h"
-#include "support/StageBot.h"
+#include "support/SteeringBot.h"
 
 using namespace engine;
 using gametest::OpenStage1Layer;

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/RunPauseDelegate.h"
-#include "support/StageBot.h"
+#include "support/SteeringBot.h"
 
 using namespace engine;
 using gametest::OpenStageLayer;

@@ -6,7 +6,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/Log.h"
-#include "support/StageBot.h"
+#include "support/SteeringBot.h"
 
 using namespace engine;
 

@@ -80,12 +80,12 @@ class Soak {
         if (screen.name != lastScreen_) entered(screen);
         playing_ = screen.stage != nullptr;
         if (screen.stage) {
-            flyer_.fly(app_, *screen.stage);
+            flyer_.fly(*screen.stage);
             if (screen.game)
                 report_.bestScore = std::max(report_.bestScore, screen.game->getScore());
             return;
         }
-        flyer_.release(app_);
+        flyer_.release();
         if (videoIn_ > 0 && --videoIn_ == 0) desktop::JavaHost::finishVideo();
         if (waitFrames_ > 0) {
             --waitFrames_;

@@ -414,12 +414,12 @@ void Monkey::planDoublePress() {
 void Monkey::steer() {
     if (app_.isInBackground()) return;
     if (steering_ && screen_.stage) {
-        flyer_.fly(app_, *screen_.stage);
+        flyer_.fly(*screen_.stage);
     } else if (steering_ && screen_.name == "tutorial play" && screen_.tutorial &&
                screen_.tutorial->getTutorialLayer()) {
-        flyer_.fly(app_, *screen_.tutorial->getTutorialLayer());
+        flyer_.fly(*screen_.tutorial->getTutorialLayer());
     } else {
-        flyer_.release(app_);
+        flyer_.release();
     }
 }
 

@@ -2,7 +2,7 @@
 // anywhere), holds, drags, several fingers at once (with stray and repeated touches), trips to the
 // background and back, and the Java host's video reports (available or not, watched to the end,
 // closed early, also while the app is in the background). In most runs it flies the rope with
-// the avoiding pilot so that runs last and clear, which opens the later stages and skins; in the
+// the rope planner so that runs last and clear, which opens the later stages and skins; in the
 // others its fingers do what they like. After every change of screen it checks the saved
 // progress (ProgressWatch), what a finished run saved, and the live nodes (bounded, and on the
 // title no more than when it was first shown); every frame it checks that no finger stays down

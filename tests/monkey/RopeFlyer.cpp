@@ -1,72 +1,44 @@
 #include "RopeFlyer.h"
 
-#include "engine/Director.h"
 #include "game/StageLayer.h"
+#include "support/BarOpening.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace monkey {
-namespace {
 
-engine::Vec2 screenCentre() {
-    const engine::Size size = engine::Director::getInstance().getVisibleSize();
-    return engine::Vec2(size.width / 2.f, size.height / 2.f);
-}
-
-// The middle of the opening of the tutorial's first pair of bars ahead, or the middle of the
-// screen.
-float tutorialTarget(const TutorialLayer& layer) {
-    const engine::Sprite* head = layer.getPlayer();
-    const std::vector<engine::Sprite*>& bars = layer.getBars();
-    for (size_t i = 0; i + 1 < bars.size(); i += 2) {
-        const engine::Rect upper = bars[i]->getBoundingBox();
-        if (upper.getMaxX() + 6.f < head->getPositionX()) continue;
-        const engine::Rect lower = bars[i + 1]->getBoundingBox();
-        return 0.5f * (upper.getMinY() + lower.getMaxY());
-    }
-    return screenCentre().y;
-}
-
-}  // namespace
-
-void RopeFlyer::fly(InProcessApp& app, StageLayer& stage) {
+void RopeFlyer::fly(StageLayer& stage) {
     if (stage.getIsGameEnd() || !stage.getPlayer()) {
-        release(app);
+        release();
         return;
     }
     if (flown_ != &stage) {
-        pilot_.reset();
+        planner_.reset();
         flown_ = &stage;
     }
-    const bool wanted = testsupport::SteeringBot::wantsFinger(
-        stage.getPlayer()->getPositionY(), stage.getSpeedY(), pilot_.target(stage));
-    apply(app, wanted, stage.getIsTouching());
+    const bool wanted = RopePlanner::wantsFinger(stage.getPlayer()->getPositionY(),
+                                                 stage.getSpeedY(), planner_.target(stage));
+    apply(wanted, stage.getIsTouching());
 }
 
-void RopeFlyer::fly(InProcessApp& app, const TutorialLayer& tutorial) {
+void RopeFlyer::fly(const TutorialLayer& tutorial) {
     if (!tutorial.getPlayer()) {
-        release(app);
+        release();
         return;
     }
     flown_ = &tutorial;
-    const bool wanted = testsupport::SteeringBot::wantsFinger(
-        tutorial.getPlayer()->getPositionY(), tutorial.getSpeedY(), tutorialTarget(tutorial));
-    apply(app, wanted, down_);
+    apply(testsupport::wantsFingerThroughOpening(tutorial), finger_.isDown());
 }
 
-void RopeFlyer::apply(InProcessApp& app, bool wanted, bool touching) {
-    if (wanted && !touching) {
-        if (down_) app.touch(engine::TouchPhase::Ended, kFinger, screenCentre());
-        app.touch(engine::TouchPhase::Began, kFinger, screenCentre());
-        down_ = true;
-    } else if (!wanted && down_) {
-        app.touch(engine::TouchPhase::Ended, kFinger, screenCentre());
-        down_ = false;
-    }
+void RopeFlyer::apply(bool wanted, bool touching) {
+    // Another finger holds the rope: nothing to add.
+    if (wanted && touching && !finger_.isDown()) return;
+    // Another finger's lift let go of the rope under this one: down afresh.
+    if (wanted && !touching && finger_.isDown()) finger_.queue(false);
+    finger_.queue(wanted);
 }
 
-void RopeFlyer::release(InProcessApp& app) {
-    if (down_) app.touch(engine::TouchPhase::Ended, kFinger, screenCentre());
-    down_ = false;
+void RopeFlyer::release() {
+    finger_.queue(false);
     flown_ = nullptr;
 }
 

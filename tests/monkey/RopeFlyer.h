@@ -1,9 +1,9 @@
-// Flies the rope of a run (or of the tutorial) with the avoiding pilot, through real touches of
-// one finger of its own queued on the engine, as a player's finger would.
+// Flies the rope of a run (or of the tutorial) with the game's rope planner, through real touches
+// of one finger of its own queued on the engine, as a player's finger would.
 #pragma once
 
-#include "InProcessApp.h"
-#include "support/StageBot.h"
+#include "game/RopePlanner.h"
+#include "support/BotFinger.h"
 
 class StageLayer;
 class TutorialLayer;
@@ -14,22 +14,22 @@ class RopeFlyer {
   public:
     static constexpr int kFinger = 9;
 
-    // Before a frame of a run: the finger goes down or lifts as the pilot wants. Another finger
-    // may have taken over the rope meanwhile; the flyer then puts its own down afresh.
-    void fly(InProcessApp& app, StageLayer& stage);
-    void fly(InProcessApp& app, const TutorialLayer& tutorial);
+    // Before a frame of a run: the finger goes down or lifts as the planner wants. Another
+    // finger may have taken over the rope meanwhile; the flyer then puts its own down afresh.
+    void fly(StageLayer& stage);
+    void fly(const TutorialLayer& tutorial);
     // Lifts the finger if it is down (nothing to fly).
-    void release(InProcessApp& app);
+    void release();
     // The app left for the background, which cancelled every finger.
-    void forgetFinger() { down_ = false; }
-    bool isDown() const { return down_; }
+    void forgetFinger() { finger_.forget(); }
+    bool isDown() const { return finger_.isDown(); }
 
   private:
-    void apply(InProcessApp& app, bool wanted, bool touching);
+    void apply(bool wanted, bool touching);
 
-    testsupport::AvoidingPilot pilot_;
+    RopePlanner planner_;
+    testsupport::BotFinger finger_{kFinger};
     const void* flown_ = nullptr;
-    bool down_ = false;
 };
 
 }  // namespace monkey

@@ -1,6 +1,6 @@
 // The README's picture of each mechanic, taken in the whole game: from a store where the tutorial
 // is done and stages 1 to 10 are open, the title's play button, the stage of that type in the
-// stage select, the help's tap, and a run flown by the avoiding pilot until a little after its
+// stage select, the help's tap, and a run flown by the rope planner until a little after its
 // second point, with the score, the goal gauge and the pause button on screen.
 //
 // A pilot flies each run from the runner's frame hook and writes what it does, with the
@@ -28,14 +28,14 @@
 #include "engine/SettingsStore.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RopePlanner.h"
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
-#include "support/StageBot.h"
 
 namespace runtest {
 namespace {
@@ -57,11 +57,6 @@ std::string scriptName(int type) {
     return "mechanic_type" + std::to_string(type) + ".txt";
 }
 
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
 GameScene* runningGame() {
     engine::Director& director = engine::Director::getInstance();
     engine::Scene* scene = director.isInTransition() ? nullptr : director.getRunningScene();
@@ -80,19 +75,12 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames_++;
-        if (fingers_.liftTap(frame)) return;
-        if (shotFrame_ || fingers_.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        if (shotFrame_) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers_, frame, 90);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers_.tap(frame, middleOf(play), 90);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             if (engine::MenuItem* button = stages->getStageButton(type_))
-                fingers_.tap(frame, middleOf(button), 90);
+                fingers_.tapOn(frame, button, 90);
         } else if (GameScene* game = runningGame()) {
             fly(frame, *game);
         }
@@ -134,9 +122,9 @@ class Pilot {
             fingers_.record(frame, "screenshot " + shotName(type_));
             return;
         }
-        const float target = avoiding_.target(*stage);
-        fingers_.steer(frame, testsupport::SteeringBot::wantsFinger(
-                                  stage->getPlayer()->getPositionY(), stage->getSpeedY(), target));
+        const float target = planner_.target(*stage);
+        fingers_.steer(frame, RopePlanner::wantsFinger(stage->getPlayer()->getPositionY(),
+                                                       stage->getSpeedY(), target));
     }
 
     int type_;
@@ -144,7 +132,7 @@ class Pilot {
     uint64_t pointFrame_ = 0;
     uint64_t shotFrame_ = 0;
     bool died_ = false;
-    testsupport::AvoidingPilot avoiding_;
+    RopePlanner planner_;
     testsupport::RecordedFingers fingers_;
 };
 

@@ -35,9 +35,9 @@
 #include "screens/EndingLayer.h"
 #include "screens/ReviveLayer.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
 #include "stages/Stage1Layer.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 #include "tutorial/TutorialHelpLayer.h"
@@ -53,11 +53,6 @@ constexpr uint64_t kFrameLimit = 60 * 120;
 
 enum class Plan { Clear, ReviveAfterABar, BarWithoutAVideo };
 
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
 // Plays the app from its frame hook, as a person would, and writes down what it did.
 class Pilot {
   public:
@@ -69,19 +64,11 @@ class Pilot {
             JavaHost::setVideoAvailable(false);
             fingers.record(frame, "video unavailable");
         }
-        if (fingers.liftTap(frame)) return;
-        if (endFrame || fingers.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition()) return;
-        engine::Scene* scene = director.getRunningScene();
+        if (endFrame) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, 90);
         if (!scene) return;
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tap(frame, middleOf(play), 90);
-        } else if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
-            if (engine::MenuItem* one = stages->getStageButton(1))
-                fingers.tap(frame, middleOf(one), 90);
+        if (auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
+            if (engine::MenuItem* one = stages->getStageButton(1)) fingers.tapOn(frame, one, 90);
         } else if (auto* game = scene->getChildByTag<GameScene>(GameScene::kTagInScene)) {
             playGame(frame, *game);
         } else if (auto* tutorial =
@@ -91,7 +78,7 @@ class Pilot {
             engine::Node* menu =
                 help ? help->getChildByTag(TutorialHelpLayer::kTagSkipMenu) : nullptr;
             if (menu && !menu->getChildren().empty())
-                fingers.tap(frame, middleOf(menu->getChildren().front().get()), 90);
+                fingers.tapOn(frame, menu->getChildren().front().get(), 90);
         }
     }
 
@@ -118,7 +105,7 @@ class Pilot {
         }
         if (auto* revive = game.getChildByTag<ReviveLayer>(GameScene::kTagReviveLayer)) {
             if (revive->getIsTapEnabled()) {
-                fingers.tap(frame, middleOf(revive->getChildByTag(ReviveLayer::kTagDisk)), 30);
+                fingers.tapOn(frame, revive->getChildByTag(ReviveLayer::kTagDisk), 30);
             } else if (!videoFinished) {
                 JavaHost::finishVideo();
                 fingers.record(frame, "video finish");

@@ -127,10 +127,11 @@ TEST_P(StageScreenshotTest, DrawsItsObstaclesInTheSkinsColours) {
         StageLayer* stage = gameLayer->getStage();
         ASSERT_TRUE(stage);
         gameLayer->startGame();
+        testsupport::SteeringBot bot;
         for (int frame = 0; frame < kShotFrame; ++frame) {
             const float target =
                 isRoad ? laneCentre(*stage) : mechtest::SteeredRun::planHeight(plan, frame);
-            mechtest::SteeredRun::steerTowards(*stage, target);
+            bot.steer(*stage, target);
             director.stepFrame();
         }
         EXPECT_EQ(gameScene->deaths, 0);

@@ -10,6 +10,7 @@
 #include "MechanicTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/SteeringBot.h"
 
 namespace mechtest {
 
@@ -63,8 +64,9 @@ class SteeredRun {
             if (layer) {
                 gameLayer->addChild(layer.get(), 2, 2);
                 layer->gameStart();
+                testsupport::SteeringBot bot;
                 for (int frame = 0; frame < maxFrames; ++frame) {
-                    steerTowards(*layer, planHeight(levels, frame));
+                    bot.steer(*layer, planHeight(levels, frame));
                     director.stepFrame();
                     record.frames = frame + 1;
                     record.score = stageDelegate.score;
@@ -106,18 +108,6 @@ class SteeredRun {
             if (!nextChoice(choices)) break;
         }
         return best;
-    }
-
-    static void steerTowards(StageLayer& layer, float targetY) {
-        const float gap = targetY - layer.getPlayer()->getPositionY();
-        const float wanted = std::max(-4.f, std::min(4.f, gap * 0.05f));
-        const bool down = layer.getSpeedY() < wanted;
-        if (down == layer.getIsTouching()) return;
-        if (down) {
-            layer.touchBegan(engine::Vec2());
-        } else {
-            layer.touchEnded(engine::Vec2());
-        }
     }
 
   private:

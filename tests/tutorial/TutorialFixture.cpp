@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "TutorialSteering.h"
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "desktop/JavaHost.h"
 #include "engine/Audio.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/BarOpening.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -23,8 +23,6 @@ extern "C" const char* __asan_default_options() {
 namespace tutorialtest {
 namespace {
 
-constexpr float kFingerX = 160.f;
-constexpr float kFingerY = 100.f;
 // The help overlay fades for 0.1 s before the play starts.
 constexpr int kHelpFadeFrames = 8;
 
@@ -98,13 +96,11 @@ void TutorialFixture::tapNode(const engine::Node* node) {
 }
 
 void TutorialFixture::setFinger(bool down) {
-    if (down == fingerDown) return;
-    fingerDown = down;
-    touch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, kFingerX, kFingerY);
+    finger.queue(down);
 }
 
 void TutorialFixture::steerAndStep() {
-    setFinger(wantsFinger(*play()));
+    setFinger(testsupport::wantsFingerThroughOpening(*play()));
     step();
 }
 

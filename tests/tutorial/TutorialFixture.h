@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "support/BotFinger.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialScene.h"
@@ -60,7 +61,10 @@ class TutorialFixture : public testsupport::GameFixture {
     const engine::SpriteFrame* hintFrame() const;
     static const engine::SpriteFrame* frame(const char* name);
 
-    bool fingerDown = false;
+    // Where the fixture's taps and its steering finger (finger 0) touch.
+    static constexpr float kFingerX = 160.f;
+    static constexpr float kFingerY = 100.f;
+    testsupport::BotFinger finger{0, engine::Vec2(kFingerX, kFingerY)};
 };
 
 }  // namespace tutorialtest

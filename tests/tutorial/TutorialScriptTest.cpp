@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "TutorialSteering.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/JavaHost.h"
 #include "desktop/JavaHostWiring.h"
@@ -34,12 +33,14 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"
-#include "screens/TitleScene.h"
+#include "support/BarOpening.h"
 #include "support/HeadlessApp.h"
+#include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
 #include "tutorial/TutorialEndingLayer.h"
 #include "tutorial/TutorialHelpLayer.h"
+#include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialScene.h"
 
 namespace tutorialtest {
@@ -57,11 +58,6 @@ const char* nameOf(Plan plan) {
     return plan == Plan::Clear ? "tutorial_clear" : "tutorial_fail";
 }
 
-engine::Vec2 middleOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
 TutorialScene* runningTutorial() {
     engine::Director& director = engine::Director::getInstance();
     engine::Scene* scene = director.isInTransition() ? nullptr : director.getRunningScene();
@@ -75,16 +71,10 @@ class Pilot {
 
     void tick() {
         const uint64_t frame = frames++;
-        if (fingers.liftTap(frame)) return;
-        if (endFrame || fingers.settling(frame)) return;
-        engine::Director& director = engine::Director::getInstance();
-        if (director.isInTransition() || !director.getRunningScene()) return;
-        engine::Scene* scene = director.getRunningScene();
-        if (auto* title = scene->getChildByTag<TitleScene>(TitleScene::kSceneTag)) {
-            engine::Node* menu = title->getChildByTag(TitleScene::kTagPlayMenu);
-            engine::Node* play = menu ? menu->getChildByTag(TitleScene::kTagPlayButton) : nullptr;
-            if (play) fingers.tap(frame, middleOf(play), 90);
-        } else if (TutorialScene* tutorial = runningTutorial()) {
+        if (endFrame) return;
+        engine::Scene* scene = testsupport::screenToPlay(fingers, frame, 90);
+        if (!scene) return;
+        if (TutorialScene* tutorial = runningTutorial()) {
             playTutorial(frame, *tutorial);
         } else if (scene->getChildByTag<StageScene>(StageScene::kSceneTag)) {
             screenshotOnce(frame, "stage_select");
@@ -111,7 +101,7 @@ class Pilot {
             if (seenFor("ending", frame) == 20) screenshotOnce(frame, "ending");
             if (seenFor("ending", frame) < 30) return;
             engine::Node* menu = ending->getChildByTag(TutorialEndingLayer::kTagMenu);
-            fingers.tap(frame, middleOf(menu->getChildren().front().get()), 90);
+            fingers.tapOn(frame, menu->getChildren().front().get(), 90);
             return;
         }
         if (tutorial.getChildByTag(TutorialScene::kTagHelpLayer)) {
@@ -130,7 +120,8 @@ class Pilot {
         if (tutorial.getChildByTag(TutorialScene::kTagHint) && seenFor("hint", frame) == 30)
             screenshotOnce(frame, "hint");
         TutorialLayer* layer = tutorial.getTutorialLayer();
-        fingers.steer(frame, plan == Plan::Clear ? wantsFinger(*layer) : !layer->getIsTopHit());
+        fingers.steer(frame, plan == Plan::Clear ? testsupport::wantsFingerThroughOpening(*layer)
+                                                 : !layer->getIsTopHit());
     }
     // Frames since `what` was first seen (0 on the first sight).
     uint64_t seenFor(const std::string& what, uint64_t frame) {

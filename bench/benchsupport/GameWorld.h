@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "benchsupport/QuietStderr.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -21,7 +22,6 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "support/ProcessState.h"
-#include "support/QuietStderr.h"
 #include "support/ScratchDir.h"
 
 namespace benchsupport {

@@ -10,12 +10,12 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "benchsupport/WeavingBot.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -26,6 +26,7 @@
 #include "game/StageMechanics.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
+#include "support/BotFinger.h"
 
 namespace benchsupport {
 
@@ -55,32 +56,6 @@ engine::RefPtr<StageLayer> makeEndless(StageDelegate* stageDelegate) {
 inline engine::RefPtr<StageLayer> makeBareStage(StageDelegate* stageDelegate) {
     return engine::makeRef<Endless<StageLayer>>(stageDelegate);
 }
-
-// Steers towards a height that sweeps slowly up and down the middle of the screen, so the rope
-// bends both ways. The head gains or loses 0.1 point per frame per frame; the wanted speed
-// brings it to the target and lets it stop there.
-class WeavingBot {
-  public:
-    // Whether the finger should be down this frame.
-    bool wantsFinger(const StageLayer& stage) {
-        const float height = engine::Director::getInstance().getVisibleSize().height;
-        const int phase = frame_++ % kSweepFrames;
-        const int half = kSweepFrames / 2;
-        const float sweep = static_cast<float>(phase < half ? phase : kSweepFrames - phase) / half;
-        const float target = height * (kLow + (kHigh - kLow) * sweep);
-        const float gap = target - stage.getPlayer()->getPositionY();
-        const float wanted = std::clamp(gap * kGain, -kTopSpeed, kTopSpeed);
-        return stage.getSpeedY() < wanted;
-    }
-
-  private:
-    static constexpr int kSweepFrames = 480;
-    static constexpr float kLow = 0.3f;
-    static constexpr float kHigh = 0.7f;
-    static constexpr float kGain = 0.05f;
-    static constexpr float kTopSpeed = 4.f;
-    int frame_ = 0;
-};
 
 class Course {
   public:
@@ -125,9 +100,9 @@ class Course {
     }
     ~Course() {
         // Back to an empty scene with no finger down, so the next course starts from the same
-        // engine (a finger left down would make the next course's first touch a repeat).
+        // engine.
         engine::Director& director = engine::Director::getInstance();
-        if (queuedDown_) director.queueTouch(engine::TouchPhase::Ended, kFinger, screenCentre());
+        finger_.liftQueued();
         engine::RefPtr<engine::Scene> empty = engine::Scene::create();
         director.replaceScene(empty.get());
         director.stepFrame();
@@ -137,36 +112,21 @@ class Course {
 
     bool isReady() const { return stage_ != nullptr; }
     // Touches the bot has queued so far.
-    long getTouchCount() const { return touches_; }
+    long getTouchCount() const { return finger_.getQueuedTouches(); }
     StageLayer& stage() const { return *stage_; }
     GameScene& game() const { return *game_; }
 
     // The mechanic's own frame, the bot's finger going straight to it.
     void logicFrame() {
-        const bool down = bot_.wantsFinger(*stage_);
-        if (down != fingerDown_) {
-            fingerDown_ = down;
-            if (down)
-                stage_->touchBegan(engine::Vec2());
-            else
-                stage_->touchEnded(engine::Vec2());
-        }
+        finger_.press(*stage_, bot_.wantsFinger(*stage_));
         stage_->update(engine::Director::kFrameTime);
     }
 
     // A whole engine frame, the bot's finger going through the touch queue, the input layer
     // and the game scene.
     void engineFrame() {
-        engine::Director& director = engine::Director::getInstance();
-        const bool down = bot_.wantsFinger(*stage_);
-        if (down != fingerDown_) {
-            fingerDown_ = down;
-            director.queueTouch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
-                                kFinger, screenCentre());
-            queuedDown_ = down;
-            ++touches_;
-        }
-        director.stepFrame();
+        finger_.queue(bot_.wantsFinger(*stage_));
+        engine::Director::getInstance().stepFrame();
     }
 
     static StageData recordOfType(int stageType) {
@@ -202,10 +162,7 @@ class Course {
     GameScene* game_ = nullptr;
     StageLayer* stage_ = nullptr;
     WeavingBot bot_;
-    // The finger as the stage last heard of it, and as the engine's touch queue last had it.
-    bool fingerDown_ = false;
-    bool queuedDown_ = false;
-    long touches_ = 0;
+    testsupport::BotFinger finger_{kFinger};
 };
 
 struct MechanicEntry {
