@@ -12,18 +12,14 @@
 #include "engine/FileUtils.h"
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/TestJavaHost.h"
 
 namespace fronttest {
 namespace {
 
 bool startJavaHost() {
-    static const bool started = [] {
-        desktop::JavaHostOptions options;
-        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
-        options.properties = {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}};
-        return desktop::JavaHost::start(options);
-    }();
-    return started;
+    return testsupport::startJavaHostOnce(
+        {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}});
 }
 
 }  // namespace
@@ -46,11 +42,7 @@ void FrontFixture::SetUp() {
     engine::AudioEngine::getInstance().clearCalls();
 
     ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-    desktop::JavaHost::reset();
-    desktop::JavaHost::setRecording(true);
-    VideoAdUtil_Android::getStaticInstance().share();
-    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    desktop::JavaHost::takeCalls();
+    testsupport::resetRecordingJavaHost();
 }
 
 void FrontFixture::TearDown() {

@@ -26,19 +26,9 @@
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "support/AssetCopy.h"
+#include "support/JvmSanitizerOptions.h"
 #include "support/ProcessState.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWINESTEP_MONKEY_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_MONKEY_UNDER_ASAN)
-// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
-#endif
+#include "support/TestJavaHost.h"
 
 namespace monkey {
 namespace {
@@ -125,14 +115,8 @@ void writeClearedStages(int stagesCleared, uint64_t seed) {
 }
 
 bool startJavaHost() {
-    static const bool started = [] {
-        desktop::JavaHostOptions options;
-        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
-        // Videos end only when the monkey says so.
-        options.properties = {{"twinestep.video.length", "0"}};
-        return desktop::JavaHost::start(options);
-    }();
-    return started;
+    // Videos end only when the monkey says so.
+    return testsupport::startJavaHostOnce({{"twinestep.video.length", "0"}});
 }
 
 QuietStdout::QuietStdout() {

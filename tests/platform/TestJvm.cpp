@@ -6,6 +6,8 @@
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "desktop/JavaHost.h"
 #include "engine/Jni.h"
+#include "support/JvmSanitizerOptions.h"
+#include "support/TestJavaHost.h"
 
 namespace testjvm {
 namespace {
@@ -33,14 +35,9 @@ std::string bareHostJar() {
 }
 
 bool start() {
-    static const bool started = [] {
-        desktop::JavaHostOptions options;
-        options.hostJar = jar("twinestep-host");
-        options.extraClassPath = {jar("twinestep-test-support")};
-        options.properties = {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}};
-        return desktop::JavaHost::start(options);
-    }();
-    return started;
+    return testsupport::startJavaHostOnce(
+        {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}},
+        {jar("twinestep-test-support")});
 }
 
 JNIEnv* env() {
@@ -98,19 +95,6 @@ void callStaticVoid(const char* className, const char* name, const char* signatu
 }
 
 }  // namespace testjvm
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWINESTEP_TESTS_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_TESTS_UNDER_ASAN)
-// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends; these
-// defaults let the tests run under AddressSanitizer without the options set by hand.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
-#endif
 
 void HostTest::SetUp() {
     ASSERT_TRUE(testjvm::start()) << "a Java VM with the desktop host is needed (JDK 11 or later)";

@@ -24,19 +24,10 @@
 #include "progress/StageManager.h"
 #include "stages/Stage1Layer.h"
 #include "support/AssetCopy.h"
+#include "support/BarOpening.h"
+#include "support/JvmSanitizerOptions.h"
 #include "support/ProcessState.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWINESTEP_RUN_TESTS_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_RUN_TESTS_UNDER_ASAN)
-// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
-#endif
+#include "support/TestJavaHost.h"
 
 namespace runtest {
 namespace {
@@ -46,33 +37,13 @@ namespace fs = std::filesystem;
 }  // namespace
 
 bool startDesktopHost() {
-    static const bool started = [] {
-        desktop::JavaHostOptions options;
-        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
-        options.properties = {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}};
-        return desktop::JavaHost::start(options);
-    }();
-    return started;
+    return testsupport::startJavaHostOnce(
+        {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}});
 }
 
 bool stage1WantsFinger(const Stage1Layer& mechanic, bool intoBar) {
-    const engine::Vec2 head = mechanic.getPlayer()->getPosition();
-    // The nearest upper bar whose far edge the head has not yet passed.
-    const engine::Sprite* upper = nullptr;
-    const std::vector<engine::Sprite*>& bars = mechanic.getBars();
-    for (size_t i = 0; i + 1 < bars.size(); i += 2) {
-        const engine::Rect box = bars[i]->getBoundingBox();
-        if (box.getMaxX() + 4.f < head.x) continue;
-        if (!upper || box.getMinX() < upper->getBoundingBox().getMinX()) upper = bars[i];
-    }
-    const float height = engine::Director::getInstance().getVisibleSize().height;
-    float target = height / 2.f;
-    if (upper) {
-        const float barBottom = upper->getBoundingBox().getMinY();
-        target = intoBar ? barBottom + 15.f : barBottom - mechanic.getBarGap() / 2.f;
-    }
-    const float wantedSpeed = std::clamp((target - head.y) * 0.06f, -2.5f, 2.5f);
-    return mechanic.getSpeedY() < wantedSpeed;
+    return intoBar ? testsupport::wantsFingerIntoNextBar(mechanic)
+                   : testsupport::wantsFingerThroughOpening(mechanic);
 }
 
 namespace {

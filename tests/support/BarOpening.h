@@ -21,5 +21,7 @@ float openingMiddle(const TutorialLayer& layer);
 // Whether the finger should be down this frame to fly through the middle of the next opening.
 bool wantsFingerThroughOpening(const Stage1Layer& layer);
 bool wantsFingerThroughOpening(const TutorialLayer& layer);
+// The same, flying into the next upper bar instead, a little above its lower edge.
+bool wantsFingerIntoNextBar(const Stage1Layer& layer);
 
 }  // namespace testsupport

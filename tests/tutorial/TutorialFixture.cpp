@@ -7,18 +7,8 @@
 #include "engine/Audio.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/BarOpening.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWINESTEP_TUTORIAL_TESTS_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TWINESTEP_TUTORIAL_TESTS_UNDER_ASAN)
-// The JVM relies on its own SIGSEGV handler and keeps memory until the process ends.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
-#endif
+#include "support/JvmSanitizerOptions.h"
+#include "support/TestJavaHost.h"
 
 namespace tutorialtest {
 namespace {
@@ -27,13 +17,7 @@ namespace {
 constexpr int kHelpFadeFrames = 8;
 
 bool startJavaHost() {
-    static const bool started = [] {
-        desktop::JavaHostOptions options;
-        options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
-        options.properties = {{"twinestep.host.record", "true"}};
-        return desktop::JavaHost::start(options);
-    }();
-    return started;
+    return testsupport::startJavaHostOnce({{"twinestep.host.record", "true"}});
 }
 
 }  // namespace
@@ -42,11 +26,7 @@ void TutorialFixture::SetUp() {
     GameFixture::SetUp();
     loadLaunchSheets();
     ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-    desktop::JavaHost::reset();
-    desktop::JavaHost::setRecording(true);
-    VideoAdUtil_Android::getStaticInstance().share();
-    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    desktop::JavaHost::takeCalls();
+    testsupport::resetRecordingJavaHost();
 }
 
 void TutorialFixture::TearDown() {
