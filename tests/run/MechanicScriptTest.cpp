@@ -32,10 +32,10 @@
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/StageScene.h"
-#include "support/HeadlessApp.h"
 #include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedAppTest.h"
 
 namespace runtest {
 namespace {
@@ -145,17 +145,10 @@ struct AtTheShot {
     bool over = false;
 };
 
-class MechanicScriptTest : public ::testing::TestWithParam<int> {
+class MechanicScriptTest : public testsupport::ScriptedAppTest<int> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(startDesktopHost());
-        ASSERT_FALSE(scratch.empty());
-        ASSERT_TRUE(desktop::connectJavaHost());
-    }
-    void TearDown() override {
-        desktop::clearHostCommandHooks();
-        testsupport::freshProcessState();
-        engine::SettingsStore::setDataDir("");
+        connectHost({{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}});
     }
     // The store the pictures start from; scripts/screenshots.sh writes the same keys.
     static void openStages(const std::string& store) {
@@ -202,9 +195,6 @@ class MechanicScriptTest : public ::testing::TestWithParam<int> {
         }
         return 0;
     }
-
-    testsupport::ScratchDir scratchDir_;
-    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(MechanicScriptTest, APilotFliesTheStageToItsPictureAndWritesItsScript) {

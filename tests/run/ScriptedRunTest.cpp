@@ -36,10 +36,10 @@
 #include "screens/ReviveLayer.h"
 #include "screens/StageScene.h"
 #include "stages/Stage1Layer.h"
-#include "support/HeadlessApp.h"
 #include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedAppTest.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialScene.h"
 
@@ -152,22 +152,10 @@ void PrintTo(const Progress& p, std::ostream* out) {
          << (p.stage2Unlocked ? "open" : "locked") << "}";
 }
 
-class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
+class ScriptedRunTest : public testsupport::ScriptedAppTest<Plan> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(startDesktopHost());
-        ASSERT_FALSE(scratch.empty());
-        // The hooks the desktop binary registers: the script's host commands reach the host.
-        ASSERT_TRUE(desktop::connectJavaHost());
-    }
-    void TearDown() override {
-        desktop::clearHostCommandHooks();
-        freshProcessState();
-        engine::SettingsStore::setDataDir("");
-    }
-    static void freshProcessState() { testsupport::freshProcessState(); }
-    int runApp(const std::string& store, const std::vector<std::string>& extra) {
-        return testsupport::runHeadlessApp(store, extra);
+        connectHost({{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}});
     }
     Progress progressIn(const std::string& store) {
         engine::SettingsStore::setDataDir(store);
@@ -192,8 +180,6 @@ class ScriptedRunTest : public ::testing::TestWithParam<Plan> {
         }
         return "stage1";
     }
-    testsupport::ScratchDir scratchDir_;
-    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(ScriptedRunTest, TheScriptReplaysTheRunOnAFreshStore) {

@@ -34,10 +34,10 @@
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"
 #include "support/BarOpening.h"
-#include "support/HeadlessApp.h"
 #include "support/PilotScreen.h"
 #include "support/RecordedFingers.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedAppTest.h"
 #include "tutorial/TutorialEndingLayer.h"
 #include "tutorial/TutorialHelpLayer.h"
 #include "tutorial/TutorialLayer.h"
@@ -169,28 +169,9 @@ struct Outcome {
     }
 };
 
-bool startJavaHost() {
-    desktop::JavaHostOptions options;
-    options.hostJar = std::string(TWINESTEP_BINARY_DIR) + "/host/twinestep-host.jar";
-    options.properties = {{"twinestep.host.record", "true"}};
-    return desktop::connectJavaHost(options);
-}
-
-class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
+class TutorialScriptTest : public testsupport::ScriptedAppTest<Plan> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-        ASSERT_FALSE(scratch.empty());
-    }
-    void TearDown() override {
-        desktop::clearHostCommandHooks();
-        freshProcessState();
-        engine::SettingsStore::setDataDir("");
-    }
-    static void freshProcessState() { testsupport::freshProcessState(); }
-    int runApp(const std::string& store, const std::vector<std::string>& extra) {
-        return testsupport::runHeadlessApp(store, extra);
-    }
+    void SetUp() override { connectHost({{"twinestep.host.record", "true"}}); }
     bool tutorialDoneIn(const std::string& store) {
         engine::SettingsStore::setDataDir(store);
         const bool done = PrivateUserDefault::getIsTutorialDone();
@@ -208,9 +189,6 @@ class TutorialScriptTest : public ::testing::TestWithParam<Plan> {
         EXPECT_EQ(outcome.score, plan == Plan::Clear ? 3 : 0);
         EXPECT_TRUE(outcome.stageSelectAfterwards) << "the play button's tutorial leads on there";
     }
-
-    testsupport::ScratchDir scratchDir_;
-    const std::string scratch = scratchDir_.path();
 };
 
 TEST_P(TutorialScriptTest, APilotFliesTheTutorialFromAFreshStoreAndWritesItsScript) {
