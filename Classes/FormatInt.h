@@ -3,5 +3,5 @@
 
 #include <string>
 
-// The printf format, which takes exactly one %d, filled with the value; at most 63 bytes.
+// The printf format, which takes exactly one %d, filled with the value, whole.
 std::string formatInt(const char* format, int value);

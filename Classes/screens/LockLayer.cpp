@@ -1,8 +1,8 @@
 #include "screens/LockLayer.h"
 
-#include <cstdio>
 #include <string>
 
+#include "FormatInt.h"
 #include "engine/Log.h"
 
 namespace {
@@ -10,12 +10,6 @@ constexpr float kTitleFontSize = 23.f;
 constexpr float kTextFontSize = 15.f;
 constexpr float kTitleHeightShare = 0.87f;
 constexpr float kTextHeightShare = 0.67f;
-
-std::string formatted(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -36,10 +30,10 @@ bool LockLayer::initWithDelegate(LockDelegate* unlockDelegate, int lockedStageId
 }
 
 bool LockLayer::addFrameContent(engine::Sprite* frame) {
-    return addFrameLabel(frame, formatted("第%dステージ", stageId), kTitleFontSize,
+    return addFrameLabel(frame, formatInt("第%dステージ", stageId), kTitleFontSize,
                          kTitleHeightShare, kTagFrameTop) &&
            addFrameLabel(frame,
-                         formatted("第%dステージをクリアすれば\nプレイできます", stageId - 1),
+                         formatInt("第%dステージをクリアすれば\nプレイできます", stageId - 1),
                          kTextFontSize, kTextHeightShare, kTagFrameText);
 }
 

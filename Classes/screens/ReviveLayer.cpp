@@ -1,8 +1,7 @@
 #include "screens/ReviveLayer.h"
 
-#include <cstdio>
-
 #include "CommonFunction.h"
+#include "FormatInt.h"
 #include "GameConstants.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "engine/CompositeActions.h"
@@ -79,9 +78,8 @@ void ReviveLayer::setBG() {
 }
 
 void ReviveLayer::setResult(int stageId) {
-    char text[64];
-    std::snprintf(text, sizeof text, "ステージ%d", stageId);
-    RefPtr<engine::Label> stage = engine::Label::createWithTTF(text, kMainFont, kStageFontSize);
+    RefPtr<engine::Label> stage =
+        engine::Label::createWithTTF(formatInt("ステージ%d", stageId), kMainFont, kStageFontSize);
     if (stage) {
         stage->setColor(engine::Color3B::black());
         stage->setPosition(winCenter.x, kStageLabelHeight * winSize.height);

@@ -1,7 +1,6 @@
 #include "stages/Stage1Layer.h"
 
 #include "RandomInt.h"
-#include "engine/Clock.h"
 #include "engine/Log.h"
 
 namespace {
@@ -65,7 +64,7 @@ int Stage1Layer::balanceValue() const {
 
 void Stage1Layer::createBar() {
     // 49 in 100: the first alternating opening is the other one.
-    if (engine::random32() % 100 > 50) barTurn = 1;
+    if (randomInt(0, 99) > 50) barTurn = 1;
     bars.reserve(kBarCount);
     for (size_t i = 0; i < kBarCount; ++i) {
         engine::RefPtr<engine::Sprite> bar = engine::Sprite::createWithSpriteFrameName(kBarFrame);

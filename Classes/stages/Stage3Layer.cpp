@@ -1,7 +1,6 @@
 #include "stages/Stage3Layer.h"
 
 #include "RandomInt.h"
-#include "engine/Clock.h"
 #include "engine/CompositeActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
@@ -18,8 +17,8 @@ constexpr int kWaveInterval = 70;
 constexpr float kCollisionReachRatio = 0.75f;
 constexpr float kNearHeadUnits = 2.f;
 // A chance of 49 in 100 near the head's height, 19 in 100 elsewhere.
-constexpr uint32_t kChargeThresholdNearHead = 50;
-constexpr uint32_t kChargeThresholdElsewhere = 80;
+constexpr int kChargeThresholdNearHead = 50;
+constexpr int kChargeThresholdElsewhere = 80;
 constexpr float kChargeWaitStep = 0.25f;
 constexpr float kChargeTime = 4.0f;
 constexpr float kChargeScreens = 2.f;
@@ -90,8 +89,8 @@ void Stage3Layer::createEnemy(int score) {
 
         const bool nearHead = position.y > head.y - kNearHeadUnits * enemyUnit &&
                               position.y < head.y + kNearHeadUnits * enemyUnit;
-        const uint32_t threshold = nearHead ? kChargeThresholdNearHead : kChargeThresholdElsewhere;
-        if (engine::random32() % 100 > threshold) {
+        const int threshold = nearHead ? kChargeThresholdNearHead : kChargeThresholdElsewhere;
+        if (randomInt(0, 99) > threshold) {
             enemy->setIsRun(true);
             enemy->runAction(engine::Sequence::create({
                 engine::DelayTime::create(kChargeWaitStep * randomInt(0, 3)),

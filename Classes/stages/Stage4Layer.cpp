@@ -1,7 +1,6 @@
 #include "stages/Stage4Layer.h"
 
 #include "RandomInt.h"
-#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
@@ -17,7 +16,7 @@ constexpr float kSizeClassPadding = 0.25f;
 // Neighbouring tiles overlap by a point so the lane has no seam.
 constexpr float kTileOverlap = 1.f;
 // Below 61 in 100 a wide tile shares the bottom edge of the tile before it.
-constexpr uint32_t kBottomAlignedBelow = 61;
+constexpr int kBottomAlignedBelow = 61;
 constexpr size_t kRoadLength = 5;
 constexpr float kRemoveMargin = 2.f;
 
@@ -104,7 +103,7 @@ void Stage4Layer::placePlayTile(engine::Sprite* tile, int score) {
             alignTops(tile);
         }
     } else {
-        isTopAligned = engine::random32() % 100 >= kBottomAlignedBelow;
+        isTopAligned = randomInt(0, 99) >= kBottomAlignedBelow;
         if (isTopAligned) {
             alignTops(tile);
         } else {

@@ -1,7 +1,6 @@
 #include "stages/Stage8Layer.h"
 
 #include "RandomInt.h"
-#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "stages/ScoreBand.h"
@@ -17,7 +16,7 @@ constexpr float kRemoveMargin = 100.f;
 
 // 19 in 100 large, 40 middle, 41 small.
 float drawBallScale() {
-    const uint32_t roll = engine::random32() % 100;
+    const int roll = randomInt(0, 99);
     if (roll > 80) return kLargeScale;
     if (roll > 40) return kMiddleScale;
     return kSmallScale;

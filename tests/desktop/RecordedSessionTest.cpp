@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,7 +86,21 @@ TEST(RecordedSessionTest, AWindowSessionReplaysHeadlessToTheSameEnd) {
     ASSERT_TRUE(desktoptest::loadPng(dir.file("replay-shots/last.png"), replayed));
     ASSERT_EQ(shown.width, replayed.width);
     ASSERT_EQ(shown.height, replayed.height);
-    EXPECT_TRUE(shown.rgba == replayed.rgba) << "the last pictures differ";
+    if (shown.rgba != replayed.rgba) {
+        // Kept for a look: both sessions' pictures, logs and the recording.
+        const std::string kept = std::string(TWINESTEP_BINARY_DIR) + "/recorded-session-failure";
+        std::system(("rm -rf '" + kept + "' && cp -r '" + dir.path() + "' '" + kept + "'").c_str());
+        int differing = 0, firstY = -1, lastY = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (std::memcmp(shown.at(x, y), replayed.at(x, y), 4) != 0) {
+                    ++differing;
+                    if (firstY < 0) firstY = y;
+                    lastY = y;
+                }
+        ADD_FAILURE() << "the last pictures differ in " << differing << " pixels, rows " << firstY
+                      << " to " << lastY << "; both sessions are kept in " << kept;
+    }
 }
 
 }  // namespace

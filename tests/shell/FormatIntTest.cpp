@@ -23,10 +23,12 @@ TEST(FormatIntTest, FillsTheOneNumberIntoItsText) {
     for (const Case& c : cases) EXPECT_EQ(formatInt(c.format, c.value), c.expected) << c.format;
 }
 
-TEST(FormatIntTest, ALongTextIsCutAt63Bytes) {
+// A cut would split a character of a long Japanese text (three bytes each).
+TEST(FormatIntTest, ALongTextIsWrittenWhole) {
     const std::string long70(70, 'a');
-    const std::string format = long70 + "%d";
-    EXPECT_EQ(formatInt(format.c_str(), 5), std::string(63, 'a'));
+    EXPECT_EQ(formatInt((long70 + "%d").c_str(), 5), long70 + "5");
+    EXPECT_EQ(formatInt("第%dステージをクリアすれば\nプレイできます", 1234567),
+              "第1234567ステージをクリアすれば\nプレイできます");
 }
 
 }  // namespace
