@@ -689,6 +689,10 @@ bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
     if (!text) return defaultValue;
     if (*text == "true") return true;
     if (*text == "false") return false;
+    // A stored flag is "1" or "0": read without the real-number path, since the game asks for
+    // one every frame.
+    int64_t whole = 0;
+    if (parseWholeNumber(*text, whole)) return whole != 0;
     double d = 0.0;
     return parseRealNumber(*text, d) ? d != 0.0 : defaultValue;
 }
