@@ -52,7 +52,7 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     Texture() = default;
-    // The build's image decoder (SDL_image on the desktop, stb_image in the browser), given a
+    // The build's image decoder (libpng on the desktop, stb_image in the browser), given a
     // file whose PNG header passed the limits.
     // A failure is logged only when `logFailure` (decoding off the main thread logs nothing).
     static RefPtr<Texture> decodePngFile(const std::string& fullPath, bool logFailure);

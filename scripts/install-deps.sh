@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
     libsqlite3-dev sqlite3 libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     openjdk-17-jdk-headless default-jdk-headless

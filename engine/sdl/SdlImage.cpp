@@ -1,6 +1,5 @@
-// Image files and surfaces through SDL_image: the desktop's image decoder.
+// Surfaces made by SDL (rendered text, images a caller loaded) taken as RGBA textures.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -8,24 +7,6 @@
 #include "engine/Texture.h"
 
 namespace engine {
-
-void Texture::readyDecoder() {
-    IMG_Init(IMG_INIT_PNG);
-}
-
-RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath, bool logFailure) {
-    // Decoded as the PNG whose header was checked, whatever the other decoders would make of it.
-    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    SDL_Surface* surface = file ? IMG_LoadTyped_RW(file, 1, "PNG") : nullptr;
-    if (!surface) {
-        if (logFailure)
-            log("Texture: cannot load image \"%s\": %s", fullPath.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    RefPtr<Texture> texture = createFromSurface(surface);
-    if (texture) texture->path_ = fullPath;
-    return texture;
-}
 
 RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
