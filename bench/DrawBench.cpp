@@ -120,6 +120,22 @@ void DrawFrame(benchmark::State& state, int stageType, benchsupport::MechanicFac
     state.counters["triangles"] = static_cast<double>(counted.triangles);
 }
 
+// The recorded calls drawn with plain SDL calls, nothing of the engine between.
+void drawRecorded(SDL_Renderer* renderer, const RecordingBackend& recorder) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const RecordingBackend::Call& call : recorder.calls) {
+        SDL_RenderSetClipRect(renderer, call.clipped ? &call.clip : nullptr);
+        SDL_RenderGeometry(renderer, call.texture, call.vertices.data(),
+                           static_cast<int>(call.vertices.size()), call.indices.data(),
+                           static_cast<int>(call.indices.size()));
+    }
+    SDL_RenderFlush(renderer);
+}
+
 void DrawBaseline(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {
     Course course(stageType, make);
     Target target;
@@ -131,20 +147,7 @@ void DrawBaseline(benchmark::State& state, int stageType, benchsupport::Mechanic
     engine::Director::getInstance().drawFrame(recorder);
     SDL_RenderFlush(target.renderer());
     SDL_Renderer* renderer = target.renderer();
-    for (auto _ : state) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const RecordingBackend::Call& call : recorder.calls) {
-            SDL_RenderSetClipRect(renderer, call.clipped ? &call.clip : nullptr);
-            SDL_RenderGeometry(renderer, call.texture, call.vertices.data(),
-                               static_cast<int>(call.vertices.size()), call.indices.data(),
-                               static_cast<int>(call.indices.size()));
-        }
-        SDL_RenderFlush(renderer);
-    }
+    for (auto _ : state) drawRecorded(renderer, recorder);
     state.counters["calls"] = static_cast<double>(recorder.calls.size());
     state.counters["triangles"] = static_cast<double>(recorder.triangles);
 }
@@ -189,22 +192,6 @@ double percentile(std::vector<double> values, double fraction) {
     auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
     std::nth_element(values.begin(), nth, values.end());
     return *nth;
-}
-
-// The recorded calls drawn with plain SDL, as DrawBaseline does.
-void drawRecorded(SDL_Renderer* renderer, const RecordingBackend& recorder) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (const RecordingBackend::Call& call : recorder.calls) {
-        SDL_RenderSetClipRect(renderer, call.clipped ? &call.clip : nullptr);
-        SDL_RenderGeometry(renderer, call.texture, call.vertices.data(),
-                           static_cast<int>(call.vertices.size()), call.indices.data(),
-                           static_cast<int>(call.indices.size()));
-    }
-    SDL_RenderFlush(renderer);
 }
 
 void DrawPaired(benchmark::State& state, int stageType, benchsupport::MechanicFactory make) {

@@ -7,6 +7,7 @@
 #include "support/HeadlessApp.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
+#include "support/StoreInspection.h"
 
 namespace {
 
@@ -19,18 +20,10 @@ std::string setting(const std::string& store, const std::string& key) {
     return value;
 }
 
-bool makeStoreWithTheTutorialSeen(const std::string& store) {
-    const std::string make =
-        "mkdir -p '" + store + "' && sqlite3 '" + store +
-        "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
-        "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);\"";
-    return std::system(make.c_str()) == 0;
-}
-
 TEST(AttractModeTest, FromTheFirstRunItClearsAndGoesOnToTheNextStages) {
     testsupport::ScratchDir dir;
     const std::string store = dir.file("store");
-    ASSERT_TRUE(makeStoreWithTheTutorialSeen(store));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(store));
     // The title, then stage 1 on the stage select; nothing more is touched by the script.
     dir.write("script.txt", "@0 tap 160 284\n@90 tap 64.3 451.66\n@3000 quit\n");
     ASSERT_EQ(
@@ -43,7 +36,7 @@ TEST(AttractModeTest, FromTheFirstRunItClearsAndGoesOnToTheNextStages) {
 TEST(AttractModeTest, WithoutItTheRunWaitsOnItsHelpLayer) {
     testsupport::ScratchDir dir;
     const std::string store = dir.file("store");
-    ASSERT_TRUE(makeStoreWithTheTutorialSeen(store));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(store));
     dir.write("script.txt", "@0 tap 160 284\n@90 tap 64.3 451.66\n@3000 quit\n");
     ASSERT_EQ(testsupport::runHeadlessApp(store, {"--script", dir.file("script.txt")}), 0);
     EXPECT_EQ(setting(store, "Twinestep_StageCleared_1"), "");

@@ -21,6 +21,7 @@
 #include "support/HeadlessApp.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchDir.h"
+#include "support/StoreInspection.h"
 
 namespace {
 
@@ -98,14 +99,6 @@ std::vector<RecordedTouch> touchesOf(const std::string& file) {
     return touches;
 }
 
-bool makeStoreWithTheTutorialSeen(const std::string& store) {
-    const std::string make =
-        "mkdir -p '" + store + "' && sqlite3 '" + store +
-        "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
-        "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);\"";
-    return std::system(make.c_str()) == 0;
-}
-
 StageLayer* runningStage() {
     GameScene* run = Autopilot::findRun();
     if (!run || !run->getIsGameStart() || run->getIsGameOver() || run->getIsPause()) return nullptr;
@@ -180,7 +173,7 @@ TEST_P(PlayerTakesOverTest, TheAutopilotLiftsItsFingerAndThePlayerSteers) {
                 return;
         }
     });
-    ASSERT_TRUE(makeStoreWithTheTutorialSeen(dir.file("store")));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("store")));
     // The title, then stage 1 on the stage select; the autopilot starts the run and flies it.
     dir.write("script.txt", "@0 tap 160 284\n@90 tap 64.3 451.66\n@1200 quit\n");
     testsupport::freshProcessState();

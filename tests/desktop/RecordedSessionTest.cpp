@@ -11,6 +11,7 @@
 #include "RunDesktop.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
+#include "support/StoreInspection.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// A store where the tutorial has been seen, so the title leads to the stage select.
-void makeStore(const std::string& dir) {
-    const std::string command = "mkdir -p '" + dir + "' && sqlite3 '" + dir +
-                                "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
-                                "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', "
-                                "1);\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
-
 std::string settings(const std::string& dir) {
     return testsupport::runCommandOutput("sqlite3 '" + dir +
                                          "/settings.sqlite' 'SELECT key, value FROM settings "
@@ -43,8 +35,8 @@ TEST(RecordedSessionTest, AWindowSessionReplaysHeadlessToTheSameEnd) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
         << "xvfb-run is needed (bash scripts/install-deps.sh)";
     testsupport::ScratchDir dir;
-    makeStore(dir.file("window"));
-    makeStore(dir.file("replay"));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("window")));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("replay")));
     // Into stage 1, where the autopilot flies; away and back; a report of the host.
     dir.write("script.txt",
               "@0 tap 160 284\n"

@@ -22,19 +22,6 @@ class HostileProgressTest : public RunFixture {
         SavedRange::forgetLoggedItems();
         useStages({{1, 1, 3, 1}, {2, 1, 20, 1}, {kLast, 1, 3, 1}});
     }
-    void clearStage(int stageId) {
-        ASSERT_NE(startStage(stageId), nullptr);
-        startRun();
-        scoreToClear();
-    }
-    void loseStage(int stageId, int points) {
-        ASSERT_NE(startStage(stageId), nullptr);
-        startRun();
-        for (int i = 0; i < points; ++i) scorePoint();
-        ASSERT_TRUE(stage()->gameEnd(true));
-        step(61);
-        ASSERT_NE(game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer), nullptr);
-    }
     static constexpr int kLast = SavedRange::kLastStageId;
 };
 

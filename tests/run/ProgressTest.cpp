@@ -24,22 +24,6 @@ class ProgressTest : public RunFixture {
         RunFixture::SetUp();
         useStages({{1, 1, 3, 1}, {2, 1, 20, 1}});
     }
-    // A run of the stage that ends in a clear.
-    void clearStage(int stageId = 1) {
-        ASSERT_NE(startStage(stageId), nullptr);
-        startRun();
-        scoreToClear();
-    }
-    // A run of the stage that scores `points` and then ends by falling off the screen (no
-    // revive is offered for a fall).
-    void loseStage(int stageId, int points) {
-        ASSERT_NE(startStage(stageId), nullptr);
-        startRun();
-        for (int i = 0; i < points; ++i) scorePoint();
-        ASSERT_TRUE(stage()->gameEnd(true));
-        step(61);
-        ASSERT_NE(ending(), nullptr);
-    }
     EndingLayer* ending() const {
         return game() ? game()->getChildByTag<EndingLayer>(GameScene::kTagEndingLayer) : nullptr;
     }

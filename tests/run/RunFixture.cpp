@@ -194,6 +194,21 @@ void RunFixture::scoreToClear() {
     ASSERT_NE(game()->getChildByTag(GameScene::kTagEndingLayer), nullptr);
 }
 
+void RunFixture::clearStage(int stageId) {
+    ASSERT_NE(startStage(stageId), nullptr);
+    startRun();
+    scoreToClear();
+}
+
+void RunFixture::loseStage(int stageId, int points) {
+    ASSERT_NE(startStage(stageId), nullptr);
+    startRun();
+    for (int i = 0; i < points; ++i) scorePoint();
+    ASSERT_TRUE(stage()->gameEnd(true));
+    step(61);
+    ASSERT_NE(game()->getChildByTag(GameScene::kTagEndingLayer), nullptr);
+}
+
 int RunFixture::stepUntil(const std::function<bool()>& done, int limit) {
     int frames = 0;
     while (frames < limit && !done()) {

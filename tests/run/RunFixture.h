@@ -74,6 +74,11 @@ class RunFixture : public ::testing::Test {
 
     // Plays a started run to its clear: the points up to the target, then the clear's delay.
     void scoreToClear();
+    // A run of the stage from its start that ends in a clear.
+    void clearStage(int stageId = 1);
+    // A run of the stage that scores `points` and then ends by falling off the screen (no revive
+    // is offered for a fall), up to the result.
+    void loseStage(int stageId, int points);
 
     std::unique_ptr<engine::LogCapture> logs;
 

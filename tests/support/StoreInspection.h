@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -51,6 +52,16 @@ inline long long queryInteger(const std::string& path, const std::string& query)
     }
     sqlite3_close(db);
     return result;
+}
+
+// Makes `folder` hold a settings store, written by the sqlite3 shell as another program would,
+// in which the tutorial has been seen, so the title leads to the stage select.
+inline bool makeStoreWithTheTutorialSeen(const std::string& folder) {
+    const std::string make =
+        "mkdir -p '" + folder + "' && sqlite3 '" + folder +
+        "/settings.sqlite' \"CREATE TABLE settings(key TEXT PRIMARY KEY, "
+        "value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);\"";
+    return std::system(make.c_str()) == 0;
 }
 
 }  // namespace testsupport
