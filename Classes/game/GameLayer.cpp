@@ -10,7 +10,6 @@
 namespace {
 constexpr int kBackgroundZ = 1;
 constexpr int kStageZ = 2;
-constexpr int kDarkFieldLumaBelow = 64;
 }  // namespace
 
 engine::RefPtr<GameLayer> GameLayer::create(GameLayerDelegate* gameLayerDelegate) {
@@ -49,12 +48,6 @@ engine::Color3B GameLayer::fieldColor(int skinId, int stageType) {
     const bool road = stageType == kRoadStageType;
     if (!hasSkinColors(skinId)) return road ? engine::Color3B::white() : engine::Color3B::black();
     return road ? skinMainColors[skinId] : skinBackgroundColors[skinId];
-}
-
-bool GameLayer::isDarkField(int skinId, int stageType) {
-    const engine::Color3B field = fieldColor(skinId, stageType);
-    const int luma = (299 * field.r + 587 * field.g + 114 * field.b) / 1000;
-    return luma < kDarkFieldLumaBelow;
 }
 
 void GameLayer::startGame() {

@@ -23,8 +23,6 @@ class GameLayer : public engine::Layer, public StageDelegate {
     // The colour the field is painted in for a skin (a negative id counts as skin 0) and a
     // mechanic type; for the rainbow skin on the road, the white it starts from.
     static engine::Color3B fieldColor(int skinId, int stageType);
-    // Whether black drawn over the field would be hard to read (under a quarter of full luma).
-    static bool isDarkField(int skinId, int stageType);
 
     static engine::RefPtr<GameLayer> create(GameLayerDelegate* gameLayerDelegate);
     virtual bool init(GameLayerDelegate* gameLayerDelegate);

@@ -1,5 +1,7 @@
 // GameScene: points, the start message, skins, and the progress methods handed to RunBookkeeping.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "CommonFunction.h"
 #include "FormatInt.h"
@@ -8,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
@@ -31,6 +34,86 @@ constexpr float kMessageHoldAlone = 1.6f;
 constexpr float kMessageHoldTarget = 1.0f;
 constexpr float kMessageGap = 0.05f;
 constexpr float kMessageHoldBest = 0.6f;
+// The band behind the message, in points beyond the text on each side.
+constexpr float kMessageBandMarginX = 10.f;
+constexpr float kMessageBandMarginY = 4.f;
+constexpr int kMessageBandTag = 1;
+constexpr int kHalfLuma = 128;
+
+// The message starts over the skin's background colour on every mechanic (the field, or the
+// road's first tile; the rainbow's is black), so its text is black unless that colour is dark.
+bool isDarkBackground(int skinId) {
+    if (skinId < 0) skinId = 0;
+    if (!hasSkinColors(skinId)) return true;
+    const engine::Color3B& c = skinBackgroundColors[skinId];
+    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000 < kHalfLuma;
+}
+
+// One stretch of the message's life.
+struct MessageStep {
+    enum Kind { FadeIn, Hold, FadeOut, ShowBest } kind;
+    float seconds;
+};
+constexpr MessageStep kTargetAlone[] = {{MessageStep::FadeIn, kMessageFade},
+                                        {MessageStep::Hold, kMessageHoldAlone},
+                                        {MessageStep::FadeOut, kMessageFade}};
+constexpr MessageStep kTargetThenBest[] = {
+    {MessageStep::FadeIn, kMessageFade},   {MessageStep::Hold, kMessageHoldTarget},
+    {MessageStep::FadeOut, kMessageFade},  {MessageStep::Hold, kMessageGap},
+    {MessageStep::ShowBest, 0.f},          {MessageStep::FadeIn, kMessageFade},
+    {MessageStep::Hold, kMessageHoldBest}, {MessageStep::FadeOut, kMessageFade}};
+
+void fitMessageBand(engine::Label& message) {
+    engine::Node* band = message.getChildByTag(kMessageBandTag);
+    if (!band) return;
+    const engine::Size& text = message.getContentSize();
+    band->setContentSize(engine::Size(text.width + 2.f * kMessageBandMarginX,
+                                      text.height + 2.f * kMessageBandMarginY));
+}
+
+// Obstacles, the road's edges, the rope and the rainbow pass under the message too: a band of
+// the opposite colour keeps the text apart from whatever is drawn there. The band lives the
+// text's life with fades half as long, in ahead of the text and out behind it, so the text
+// never fades against a fading band.
+void runMessageLife(engine::Label& message, const MessageStep* steps, size_t count,
+                    const std::string& bestText, const engine::Color3B& bandColor) {
+    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(bandColor, 0));
+    if (band) {
+        band->setPosition(-kMessageBandMarginX, -kMessageBandMarginY);
+        message.addChild(band.get(), -kMessageBandTag, kMessageBandTag);
+        fitMessageBand(message);
+    }
+    engine::Label* target = &message;
+    std::vector<RefPtr<engine::Action>> text, behind;
+    for (size_t i = 0; i < count; ++i) {
+        const float half = steps[i].seconds / 2.f;
+        switch (steps[i].kind) {
+            case MessageStep::FadeIn:
+                text.push_back(engine::FadeTo::create(steps[i].seconds, kMessageOpacity));
+                behind.push_back(engine::FadeTo::create(half, kMessageOpacity));
+                behind.push_back(engine::DelayTime::create(half));
+                break;
+            case MessageStep::Hold:
+                text.push_back(engine::DelayTime::create(steps[i].seconds));
+                behind.push_back(engine::DelayTime::create(steps[i].seconds));
+                break;
+            case MessageStep::FadeOut:
+                text.push_back(engine::FadeOut::create(steps[i].seconds));
+                behind.push_back(engine::DelayTime::create(half));
+                behind.push_back(engine::FadeOut::create(half));
+                break;
+            case MessageStep::ShowBest:
+                text.push_back(engine::CallFunc::create([target, bestText] {
+                    target->setString(bestText);
+                    fitMessageBand(*target);
+                }));
+                break;
+        }
+    }
+    text.push_back(engine::RemoveSelf::create());
+    message.runAction(engine::Sequence::create(text));
+    if (band) band->runAction(engine::Sequence::create(behind));
+}
 
 }  // namespace
 
@@ -130,34 +213,17 @@ void GameScene::showMessage() {
     RefPtr<engine::Label> label = engine::Label::createWithTTF(
         targetText, kMainFont, kMessageFontSize, engine::TextHAlignment::Center);
     if (!label) return;
-    // Black on a dark field would not be read (skin 8, the rainbow off the road, dark roads).
-    label->setColor(GameLayer::isDarkField(skinColorId, stageData.stage)
-                        ? engine::Color3B::white()
-                        : engine::Color3B::black());
+    const bool dark = isDarkBackground(skinColorId);
+    label->setColor(dark ? engine::Color3B::white() : engine::Color3B::black());
     label->setPosition(screenCenter.x, 0.75f * screenSize.height);
     label->setOpacity(0);
     addChild(label.get(), kTagStartMessage, kTagStartMessage);
 
-    engine::Label* message = label.get();
+    const engine::Color3B bandColor = dark ? engine::Color3B::black() : engine::Color3B::white();
     if (savedBest > 0 && savedBest < target) {
-        message->runAction(engine::Sequence::create({
-            engine::FadeTo::create(kMessageFade, kMessageOpacity),
-            engine::DelayTime::create(kMessageHoldTarget),
-            engine::FadeOut::create(kMessageFade),
-            engine::DelayTime::create(kMessageGap),
-            engine::CallFunc::create([message, bestText] { message->setString(bestText); }),
-            engine::FadeTo::create(kMessageFade, kMessageOpacity),
-            engine::DelayTime::create(kMessageHoldBest),
-            engine::FadeOut::create(kMessageFade),
-            engine::RemoveSelf::create(),
-        }));
+        runMessageLife(*label, kTargetThenBest, std::size(kTargetThenBest), bestText, bandColor);
     } else {
-        message->runAction(engine::Sequence::create({
-            engine::FadeTo::create(kMessageFade, kMessageOpacity),
-            engine::DelayTime::create(kMessageHoldAlone),
-            engine::FadeOut::create(kMessageFade),
-            engine::RemoveSelf::create(),
-        }));
+        runMessageLife(*label, kTargetAlone, std::size(kTargetAlone), bestText, bandColor);
     }
 }
 

@@ -221,10 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HudColourCase{8, 1, kRed, kWhite}, HudColourCase{9, 1, kRed, kWhite},
                       HudColourCase{9, 7, kRed, kWhite},
                       HudColourCase{2, 10, engine::Color3B(102, 102, 204), kBlack},
-                      // The road is painted in the skin's main colour, the rainbow's from white.
-                      HudColourCase{9, 4, kRed, kBlack}, HudColourCase{8, 4, kRed, kBlack},
-                      HudColourCase{0, 4, kRed, kWhite},
-                      HudColourCase{4, 4, engine::Color3B(102, 204, 102), kWhite},
+                      // On the road the message starts over the first tile, painted in the
+                      // skin's background colour (the rainbow's black), not over the field.
+                      HudColourCase{9, 4, kRed, kWhite}, HudColourCase{8, 4, kRed, kWhite},
+                      HudColourCase{0, 4, kRed, kBlack},
+                      HudColourCase{4, 4, engine::Color3B(102, 204, 102), kBlack},
                       HudColourCase{1, 4, engine::Color3B(0, 0, 242), kBlack}),
     [](const ::testing::TestParamInfo<HudColourCase>& info) {
         return "Skin" + std::to_string(info.param.skin) + "Type" +
