@@ -20,11 +20,14 @@ using HostMethodRef = engine::JniMethodInfo;
 JNIEnv* obtainJniEnv() {
     JavaVM* vm = engine::JniHelper::getJavaVM();
     JNIEnv* env = nullptr;
-    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), kRequestedJniVersion) != JNI_OK) {
-        BRIDGE_LOG("Failed to get the environment using GetEnv()");
-        env = nullptr;
-    }
-    // Attaching an attached thread just yields its environment; the thread is never detached.
+    const jint status =
+        vm ? vm->GetEnv(reinterpret_cast<void**>(&env), kRequestedJniVersion) : JNI_ERR;
+    if (status == JNI_OK) return env;
+    // A thread the VM has not met yet is no failure: the desktop's VM starts on a thread of its
+    // own, so the engine's thread is attached by its first call.
+    if (status != JNI_EDETACHED) BRIDGE_LOG("Failed to get the environment using GetEnv()");
+    env = nullptr;
+    // The thread is never detached.
     if (!vm || vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) < 0) {
         BRIDGE_LOG("Failed to get the environment using AttachCurrentThread()");
         env = nullptr;

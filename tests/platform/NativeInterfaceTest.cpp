@@ -185,6 +185,21 @@ TEST_F(NativeInterfaceTest, NothingIsCachedBetweenCalls) {
                 ElementsAre("host: reportScore(1, 0)", "host: reportScore(3, 0)"));
 }
 
+// The desktop's VM starts on a thread of its own, so the engine's thread meets it first in its
+// first host call: being attached then is no failure and logs nothing.
+TEST_F(NativeInterfaceTest, AThreadTheVmHasNotMetIsAttachedWithoutAFailureLine) {
+    engine::LogCapture capture(true);
+    std::thread fresh([] {
+        NativeInterface::showIconAd(2);
+        NativeInterface::showIconAd(0);
+        engine::JniHelper::getJavaVM()->DetachCurrentThread();
+    });
+    fresh.join();
+    EXPECT_EQ(capture.count("Failed to get the environment"), 0)
+        << ::testing::PrintToString(capture.lines());
+    EXPECT_THAT(JavaHost::takeCalls(), ElementsAre("host: showIconAd(2)", "host: showIconAd(0)"));
+}
+
 TEST_F(NativeInterfaceTest, WorksFromAnotherThreadAndLeavesItAttached) {
     bool attachedAfter = false;
     std::thread other([&] {
