@@ -158,6 +158,31 @@ TEST_F(StageLayerRevivalTest, InvincibleForTwoAndAHalfSecondsThenTheScreenEdgeKi
     EXPECT_EQ(delegate.endGames, (std::vector<bool>{true, true}));
 }
 
+// The blink fades the whole rope with the head; when the invincibility ends mid-blink, every
+// segment laid before is shown whole again, not only the head.
+TEST_F(StageLayerRevivalTest, AfterTheInvincibilityEveryRopeSegmentIsOpaque) {
+    OpenLinesStageLayer* stage = playAndDie();
+    step(120);
+    ASSERT_EQ(reviveAndWait(stage), 60);
+    testsupport::SteeringBot bot;
+    int translucentDuring = 0;
+    for (int frame = 0; frame < 200 && stage->getIsUndead(); ++frame) {
+        bot.steer(*stage, 240.f);
+        step(1);
+        for (const Sprite* segment : stage->getRopes())
+            translucentDuring += segment->getOpacity() < 255 ? 1 : 0;
+    }
+    ASSERT_FALSE(stage->getIsUndead());
+    ASSERT_FALSE(stage->getIsGameEnd());
+    EXPECT_GT(translucentDuring, 0) << "the rope blinks while invincible";
+    ASSERT_GT(stage->getRopes().size(), 10u);
+    EXPECT_EQ(stage->getPlayer()->getOpacity(), 255);
+    for (const Sprite* segment : stage->getRopes()) ASSERT_EQ(segment->getOpacity(), 255);
+    bot.steer(*stage, 240.f);
+    step(1);
+    for (const Sprite* segment : stage->getRopes()) ASSERT_EQ(segment->getOpacity(), 255);
+}
+
 TEST_F(StageLayerRevivalTest, BlinkBouncesBetweenTransparentAndOpaque) {
     OpenLinesStageLayer* stage = build<OpenLinesStageLayer>();
     stage->gameStart();
