@@ -282,6 +282,60 @@ TEST_F(ResultTest, YesOnAShareTextSendsItToTheHost) {
                          std::string(kStoreUrlAndroid) + "\")"));
 }
 
+struct PromptAnswerCase {
+    const char* name;
+    int type;
+    bool yes;
+    // The host calls the answer makes, in order, by their beginnings.
+    std::vector<std::string> calls;
+};
+void PrintTo(const PromptAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PromptAnswerTest : public ResultTest,
+                         public ::testing::WithParamInterface<PromptAnswerCase> {};
+
+// However the prompt is answered, the icon advert goes back to the result screen's placement
+// before anything else the answer does.
+TEST_P(PromptAnswerTest, TheIconAdvertGoesBackToTheResultThenTheAnswerIsCarriedOut) {
+    const PromptAnswerCase& c = GetParam();
+    JavaHost::setCanAdRectSplashShow(true);
+    fail(2, 3);
+    ending()->setSplash(c.type);
+    auto* splash = ending()->getChildByTag<SplashLayer>(EndingLayer::kTagSplash);
+    ASSERT_NE(splash, nullptr);
+    step(2);
+    takeHostCalls();
+    auto* menu = splash->getChildByTag<engine::Menu>(SplashLayer::kTagMenu);
+    tapNode(menu->getChildren().at(c.yes ? 0 : 1).get());
+    ASSERT_EQ(ending()->getChildByTag(EndingLayer::kTagSplash), nullptr);
+    const std::vector<std::string> calls = takeHostCalls();
+    ASSERT_EQ(calls.size(), c.calls.size()) << ::testing::PrintToString(calls);
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].rfind(c.calls[i], 0), 0u) << calls[i] << " is not " << c.calls[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PromptAnswerTest,
+    ::testing::Values(
+        PromptAnswerCase{"YesToTweet",
+                         SplashLayer::Tweet,
+                         true,
+                         {"host: showIconAd(2)", "host: launchTwitter(\""}},
+        PromptAnswerCase{"NoToTweet", SplashLayer::Tweet, false, {"host: showIconAd(2)"}},
+        PromptAnswerCase{"YesToReview",
+                         SplashLayer::Review,
+                         true,
+                         {"host: showIconAd(2)", "host: launchReview()"}},
+        PromptAnswerCase{"NoToReview", SplashLayer::Review, false, {"host: showIconAd(2)"}},
+        PromptAnswerCase{"YesToRanking",
+                         SplashLayer::Ranking,
+                         true,
+                         {"host: showIconAd(2)", "host: showLeaderBoard(0)"}},
+        PromptAnswerCase{"NoToRanking", SplashLayer::Ranking, false, {"host: showIconAd(2)"}}),
+    [](const ::testing::TestParamInfo<PromptAnswerCase>& info) { return info.param.name; });
+
 class SplashLayerTest : public RunFixture {
   protected:
     struct Journal : SplashDelegate {
