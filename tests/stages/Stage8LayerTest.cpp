@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "MechanicTestSupport.h"
@@ -112,6 +114,29 @@ TEST_F(Stage8LayerTest, BallsComeInThreeSizesByChance) {
     EXPECT_NEAR(large / total, 0.19, 0.05);
     EXPECT_NEAR(middle / total, 0.40, 0.05);
     EXPECT_NEAR(small / total, 0.41, 0.05);
+}
+
+// Each size has its own sideways spread: every step from none to its widest turns up, and none
+// beyond it.
+TEST_F(Stage8LayerTest, EachBallSizeSpreadsSidewaysByItsOwnSteps) {
+    OpenStage8* stage = build<OpenStage8>();
+    ASSERT_TRUE(stage);
+    const float headX = stage->getPlayer()->getPositionX();
+    std::map<float, std::set<int>> stepsBySize;
+    for (int c = 0; c < 200; ++c) {
+        const std::vector<Sprite*> column = makeColumn(*stage);
+        // The top ball may have been shrunk after its step was drawn.
+        for (size_t i = 0; i + 1 < column.size(); ++i) {
+            const Sprite* ball = column[i];
+            const float size = ball->getBoundingBox().size.width;
+            const float steps = (ball->getPositionX() - headX - 320.f) / (size / 2 + kUnit);
+            ASSERT_NEAR(steps, std::round(steps), 1e-3f);
+            stepsBySize[ball->getScaleX()].insert(static_cast<int>(std::lround(steps)));
+        }
+    }
+    EXPECT_EQ(stepsBySize[1.f], (std::set<int>{0, 1}));
+    EXPECT_EQ(stepsBySize[0.5f], (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(stepsBySize[0.25f], (std::set<int>{0, 1, 2, 3}));
 }
 
 TEST_F(Stage8LayerTest, AColumnEvery91FramesJustPastTheRightEdge) {
