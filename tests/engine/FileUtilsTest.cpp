@@ -174,6 +174,28 @@ TEST_F(FileUtilsTest, RefusesFilesThatALinkLeadsOutOfTheAssetFolder) {
     }
 }
 
+// A folder beside the asset folder whose name merely begins with the asset folder's name is
+// outside it all the same.
+TEST_F(FileUtilsTest, RefusesASiblingFolderThatSharesTheAssetFoldersNameReachedByALink) {
+    testsupport::ScratchDir parent;
+    parent.write("assets/images/real.png", "inside");
+    parent.write("assets-private/secret.png", "outside");
+    parent.write("assets-private/data/stages.plist", "outside");
+    files().setAssetRoot(parent.file("assets"));
+    ASSERT_EQ(::symlink("../../assets-private/secret.png",
+                        parent.file("assets/images/secret.png").c_str()),
+              0);
+    ASSERT_EQ(
+        ::symlink(parent.file("assets-private/data").c_str(), parent.file("assets/data").c_str()),
+        0);
+    for (const char* name : {"secret.png", "stages.plist"}) {
+        engine::LogCapture capture(true);
+        EXPECT_EQ(files().fullPathForFilename(name), "") << name;
+        EXPECT_TRUE(capture.contains("leads out of the asset folder")) << name;
+    }
+    EXPECT_NE(files().fullPathForFilename("real.png"), "");
+}
+
 TEST_F(FileUtilsTest, TheRootIsKeptAbsoluteWithItsLinksResolved) {
     assets_.write("images/x.txt", "x");
     testsupport::ScratchDir elsewhere;
