@@ -95,4 +95,63 @@ TEST(RecordedSessionTest, AWindowSessionReplaysHeadlessToTheSameEnd) {
     }
 }
 
+// The recording's first line names the options that replay it: a session recorded with a window,
+// a seed and a clock of its own replays, from that line's options alone, to the same settings,
+// the same host calls and the same last picture.
+TEST(RecordedSessionTest, TheFirstLineNamesTheOptionsThatReplayIt) {
+    testsupport::ScratchDir dir;
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("recorded")));
+    ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("replay")));
+    // Into stage 1, where the autopilot flies on; away for over three minutes of the clock (an
+    // interstitial advert on the way back) and back; the last picture.
+    dir.write("script.txt",
+              "@0 tap 160 284\n"
+              "@90 tap 64.3 451.66\n"
+              "@700 background\n"
+              "@12000 foreground\n"
+              "@12200 screenshot last.png\n"
+              "@12201 quit\n");
+    const std::string recording =
+        "'" + kGame + "' --headless --autoplay --window 300x560 --seed 11 --start-time 1900000000" +
+        " --data-dir '" + dir.file("recorded") + "' --script '" + dir.file("script.txt") +
+        "' --screenshot-dir '" + dir.file("recorded-shots") + "' --record '" +
+        dir.file("session.txt") + "' > '" + dir.file("recorded.log") + "' 2>&1";
+    ASSERT_EQ(std::system(recording.c_str()), 0) << readFile(dir.file("recorded.log"));
+
+    std::istringstream session(readFile(dir.file("session.txt")));
+    std::string first;
+    std::getline(session, first);
+    const std::string lead = "# replay with: ";
+    ASSERT_EQ(first.rfind(lead, 0), 0u) << first;
+    std::string options = first.substr(lead.size());
+    const size_t file = options.find(" FILE");
+    ASSERT_NE(file, std::string::npos) << first;
+    options.replace(file, 5, " '" + dir.file("session.txt") + "'");
+    const std::string replay = "'" + kGame + "' " + options + " --data-dir '" + dir.file("replay") +
+                               "' --screenshot-dir '" + dir.file("replay-shots") + "' > '" +
+                               dir.file("replay.log") + "' 2>&1";
+    ASSERT_EQ(std::system(replay.c_str()), 0) << readFile(dir.file("replay.log"));
+
+    const auto hostLines = [&](const std::string& log) {
+        std::istringstream lines(readFile(log));
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("host: ", 0) == 0) kept += line + "\n";
+        return kept;
+    };
+    const std::string calls = hostLines(dir.file("recorded.log"));
+    EXPECT_NE(calls.find("host: sendStartTracking(1)"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("host: showAdSplash(1)"), std::string::npos) << calls;
+    EXPECT_EQ(hostLines(dir.file("replay.log")), calls);
+    EXPECT_EQ(settings(dir.file("replay")), settings(dir.file("recorded")));
+    desktoptest::Image recorded, replayed;
+    ASSERT_TRUE(desktoptest::loadPng(dir.file("recorded-shots/last.png"), recorded));
+    ASSERT_TRUE(desktoptest::loadPng(dir.file("replay-shots/last.png"), replayed));
+    EXPECT_EQ(recorded.width, 300);
+    EXPECT_EQ(recorded.height, 560);
+    EXPECT_EQ(replayed.width, recorded.width);
+    EXPECT_EQ(replayed.height, recorded.height);
+    EXPECT_TRUE(replayed.rgba == recorded.rgba) << "the last pictures differ";
+}
+
 }  // namespace
