@@ -105,6 +105,53 @@ TEST(RunnerOptionsTest, EachPlatformName) {
     }
 }
 
+// Each numeric option at the ends of the range README gives it, and one step beyond.
+TEST(RunnerOptionsTest, EveryNumericOptionAtItsBoundsAndOneStepBeyond) {
+    struct Bound {
+        const char* option;
+        const char* value;
+        bool accepted;
+    };
+    const Bound bounds[] = {
+        {"--window", "1x1", true},
+        {"--window", "16384x16384", true},
+        {"--window", "16385x640", false},
+        {"--window", "360x16385", false},
+        {"--window", "0x640", false},
+        {"--window", "360x0", false},
+        {"--seed", "0", true},
+        {"--seed", "18446744073709551615", true},
+        {"--seed", "18446744073709551616", false},
+        {"--start-time", "0", true},
+        {"--start-time", "-1", false},
+        {"--frames", "0", true},
+        {"--frames", "18446744073709551615", true},
+        {"--frames", "18446744073709551616", false},
+        {"--frames", "-1", false},
+        {"--host-setting", "video.length=0", true},
+        {"--host-setting", "video.length=2147483647", true},
+        {"--host-setting", "video.length=2147483648", false},
+        {"--host-setting", "video.length=-1", false},
+        {"--host-setting", "ranking.rank=-2147483648", true},
+        {"--host-setting", "ranking.rank=2147483647", true},
+        {"--host-setting", "ranking.rank=-2147483649", false},
+        {"--host-setting", "ranking.rank=2147483648", false},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(std::string(b.option) + " " + b.value);
+        auto result = parse({b.option, b.value});
+        EXPECT_EQ(result.ok(), b.accepted) << result.error;
+    }
+    auto widest = parse({"--window", "16384x16384"});
+    EXPECT_EQ(widest.options.windowWidth, 16384);
+    EXPECT_EQ(widest.options.windowHeight, 16384);
+    auto smallest = parse({"--window", "1x1"});
+    EXPECT_EQ(smallest.options.windowWidth, 1);
+    EXPECT_EQ(smallest.options.windowHeight, 1);
+    EXPECT_EQ(parse({"--start-time", "0"}).options.startTime.value_or(-1), 0);
+    EXPECT_EQ(parse({"--seed", "0"}).options.seed.value_or(1), 0u);
+}
+
 TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAReason) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},

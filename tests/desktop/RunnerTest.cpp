@@ -231,6 +231,30 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
     }
 }
 
+// The widest window side runs; one pixel more is a command-line error before anything starts.
+TEST_F(RunnerTest, AWindowSideOf16384RunsAnd16385IsRefused) {
+    const std::vector<std::string> base = {"--headless", "--frames",      "1", "--assets", assets(),
+                                           "--data-dir", dir.file("data")};
+    for (const char* size : {"16384x1", "1x16384"}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--window", size});
+        SceneTestApp fresh;
+        EXPECT_EQ(desktoptest::runDesktopWith(args, fresh), 0);
+        EXPECT_EQ(fresh.framesUpdated, 1);
+    }
+    for (const char* size : {"16385x1", "1x16385"}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--window", size});
+        engine::LogCapture log(true);
+        SceneTestApp fresh;
+        EXPECT_EQ(desktoptest::runDesktopWith(args, fresh), 2);
+        EXPECT_TRUE(log.contains("1 to 16384 pixels each"));
+        EXPECT_TRUE(fresh.journal.empty());
+    }
+}
+
 TEST_F(RunnerTest, AFailedLaunchEndsTheRun) {
     engine::LogCapture log(true);
     app.launchSucceeds = false;
