@@ -15,7 +15,8 @@
 //   video available | video unavailable | video finish | video close | ranking available
 //                                reports of the Java side, run through their registered hooks
 //
-// A malformed line is an error naming the line; nothing is guessed.
+// A malformed line is an error naming the line; nothing is guessed. So is a line longer than
+// kMaxLineBytes: no command needs more, and a stream without line ends must not fill the memory.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,9 @@ ScriptParseResult parseReplayScript(const std::string& text);
 // does not grow with the script's length.
 class ReplayScriptReader {
   public:
+    // Room for a screenshot command naming the longest path the system allows.
+    static constexpr size_t kMaxLineBytes = 8192;
+
     explicit ReplayScriptReader(std::istream& in) : in_(in) {}
     ReplayScriptReader(const ReplayScriptReader&) = delete;
     ReplayScriptReader& operator=(const ReplayScriptReader&) = delete;
@@ -77,6 +81,9 @@ class ReplayScriptReader {
   private:
     // Reads the next line and files its commands; false at the end or at an error.
     bool readLine();
+    // The next line into line_, without its end; false at the end of the stream. `tooLong` when
+    // it goes past kMaxLineBytes, of which no more is read.
+    bool nextLine(bool& tooLong);
     void failAt(const std::string& message);
 
     std::istream& in_;

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +205,10 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
         const char* message;
     };
     desktoptest::writeFile(dir.file("bad.txt"), "@0 down 1 1\n@1 hop 2 2\n");
+    desktoptest::writeFile(dir.file("long.txt"), "@0 down 1 1\n@1 screenshot " +
+                                                     std::string(9000, 'a') + ".png\n@2 quit\n");
+    std::filesystem::create_directories(dir.file("folder.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
     const Case cases[] = {
         {"missing assets",
          {"--headless", "--frames", "1", "--assets", dir.file("nowhere")},
@@ -217,6 +222,24 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
          {"--headless", "--assets", assets(), "--script", dir.file("bad.txt")},
          1,
          "line 2: unknown command \"hop\""},
+        {"overlong script line",
+         {"--headless", "--assets", assets(), "--script", dir.file("long.txt")},
+         1,
+         "line 2: longer than 8192 bytes"},
+        // A folder reads as an empty script; a FIFO blocks the opening until someone writes;
+        // a device may never end.
+        {"folder as script",
+         {"--headless", "--assets", assets(), "--script", dir.file("folder.txt")},
+         1,
+         "is not a regular file"},
+        {"FIFO as script",
+         {"--headless", "--assets", assets(), "--script", dir.file("fifo.txt")},
+         1,
+         "is not a regular file"},
+        {"device as script",
+         {"--headless", "--assets", assets(), "--script", "/dev/zero"},
+         1,
+         "is not a regular file"},
         {"unknown option", {"--headless", "--fast"}, 2, "unknown option \"--fast\""},
         {"no end", {"--headless", "--assets", assets()}, 2, "needs --frames N or a --script"},
     };
