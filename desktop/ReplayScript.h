@@ -11,6 +11,7 @@
 //   tap X Y                      down now, up two frames later
 //   background | foreground      the app leaves the screen or comes back
 //   screenshot FILE              a PNG of the window; relative names go under --screenshot-dir
+//                                (refused in the data folder or over a file that is not a PNG)
 //   quit                         stop the run
 //   video available | video unavailable | video finish | video close | ranking available
 //                                reports of the Java side, run through their registered hooks

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 
@@ -24,6 +27,11 @@ using desktoptest::SceneTestApp;
 using engine::TouchPhase;
 
 namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class RunnerTest : public ::testing::Test {
   protected:
@@ -195,6 +203,49 @@ TEST_F(RunnerTest, AnUnwritableScreenshotFailsTheRun) {
     desktoptest::writeFile(dir.file("file"), "x");
     EXPECT_EQ(runScript("@1 screenshot " + dir.file("file/shot.png") + "\n@5 quit\n"), 1);
     EXPECT_TRUE(log.contains("screenshot failed"));
+}
+
+// A screenshot never lands on the saved progress or on a file that is not a picture: the data
+// folder is out of bounds (links resolved), and an existing file must already be a PNG.
+TEST_F(RunnerTest, AScreenshotOverTheDataFolderOrAnotherFileIsRefused) {
+    const std::string data = dir.file("data");
+    const std::string store = data + "/" + engine::SettingsStore::kFileName;
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(dir.file("shots"));
+    desktoptest::writeFile(store, "SQLite format 3");
+    desktoptest::writeFile(dir.file("notes.txt"), "keep me");
+    std::filesystem::create_symlink(store, dir.file("shots/link.png"));
+    struct Case {
+        const char* name;
+        std::string file;  // as the script names it
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the store itself", store, "lies in the data folder"},
+        {"a new file in the data folder", data + "/../data/shot.png", "lies in the data folder"},
+        {"a link to the store", "link.png", "lies in the data folder"},
+        {"a text file", dir.file("notes.txt"), "exists and is not a PNG file"},
+        {"a folder", dir.file("shots"), "exists and is not a PNG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log(true);
+        SceneTestApp fresh;
+        desktoptest::writeFile(dir.file("script.txt"), "@1 screenshot " + c.file + "\n@2 quit\n");
+        EXPECT_EQ(desktoptest::runDesktopWith(
+                      {"--headless", "--assets", assets(), "--data-dir", data, "--script",
+                       dir.file("script.txt"), "--screenshot-dir", dir.file("shots")},
+                      fresh),
+                  1);
+        EXPECT_TRUE(log.contains(c.message));
+        EXPECT_EQ(readAll(store), "SQLite format 3");
+        EXPECT_EQ(readAll(dir.file("notes.txt")), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(data + "/shot.png"));
+    }
+    // A PNG is taken again over the last one.
+    EXPECT_EQ(runScript("@1 screenshot again.png\n@2 screenshot again.png\n"), 0);
+    desktoptest::Image image;
+    EXPECT_TRUE(desktoptest::loadPng(dir.file("shots/again.png"), image));
 }
 
 TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
