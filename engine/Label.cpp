@@ -3,25 +3,56 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/BitmapFontData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
+#include "engine/UnreadableFiles.h"
 
 namespace engine {
 namespace {
 
+// The pixels the pages of `font` declare in their headers, each distinct file once; a page that
+// is not a PNG counts nothing here and is reported when it is loaded.
+uint64_t declaredPagePixels(const BitmapFontData& font, const std::string& directory) {
+    std::set<std::string> counted;
+    uint64_t pixels = 0;
+    for (const std::string& page : font.pages) {
+        std::string pagePath = FileUtils::joinInside(directory, page);
+        if (pagePath.empty() || !counted.insert(pagePath).second) continue;
+        PngHeader header = readPngHeaderOfFile(pagePath);
+        if (header.ok) pixels += static_cast<uint64_t>(header.width) * header.height;
+    }
+    return pixels;
+}
+
+// Null when the font cannot be used, which is logged once for as long as its file is unchanged.
 std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
+    static UnreadableFiles unreadable;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
+    if (unreadable.isKnown(path)) return nullptr;
     std::string text;
-    if (!FileUtils::readFileAtPath(path, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
-    if (!parseBitmapFont(text, path, *data)) return nullptr;
+    if (!FileUtils::readFileAtPath(path, text) || !parseBitmapFont(text, path, *data)) {
+        log("Label: bitmap font \"%s\" cannot be read", path.c_str());
+        unreadable.remember(path);
+        return nullptr;
+    }
+    const uint64_t pixels = declaredPagePixels(*data, FileUtils::directoryOf(path));
+    if (pixels > Label::kMaxBitmapFontPixels) {
+        log("Label: bitmap font \"%s\" is refused: its pages hold %llu pixels, more than %llu",
+            path.c_str(), static_cast<unsigned long long>(pixels),
+            static_cast<unsigned long long>(Label::kMaxBitmapFontPixels));
+        unreadable.remember(path);
+        return nullptr;
+    }
     fonts[path] = data;
     return data;
 }
@@ -92,10 +123,7 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
 bool Label::initBMFont(const std::string& fullPath) {
     if (!Node::init()) return false;
     bitmapFont_ = loadBitmapFont(fullPath);
-    if (!bitmapFont_) {
-        log("Label: bitmap font \"%s\" cannot be read", fullPath.c_str());
-        return false;
-    }
+    if (!bitmapFont_) return false;
     std::string directory = FileUtils::directoryOf(fullPath);
     for (const std::string& page : bitmapFont_->pages) {
         std::string pagePath = FileUtils::joinInside(directory, page);
