@@ -6,13 +6,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "RunDesktop.h"
 #include "desktop/DesktopDisplay.h"
 #include "desktop/SdlRenderBackend.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "support/ScratchDir.h"
 
 using engine::Color4B;
 using engine::Vertex;
@@ -169,6 +173,45 @@ TEST(LargeTriangleCover, ACutQuadCoversEveryPixelOnce) {
                 }
         EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY << ": "
                             << int(screen.at(std::max(firstX, 0), std::max(firstY, 0))[0]);
+    }
+}
+
+// The game itself, headless, takes its title screen at sizes that crashed inside SDL, and the
+// large picture shows what a small one does.
+TEST(LargeTriangleGame, AHeadlessScreenshotIsTakenAtLargeSizes) {
+    testsupport::ScratchDir dir;
+    dir.write("script.txt", "@30 screenshot title.png\n@31 quit\n");
+    auto shoot = [&](const std::string& size) {
+        const std::string command = "timeout 120 '" + std::string(TWINESTEP_BINARY_DIR) +
+                                    "/twinestep' --headless --no-java --window " + size +
+                                    " --data-dir '" + dir.file("data-" + size) + "' --script '" +
+                                    dir.file("script.txt") + "' --screenshot-dir '" +
+                                    dir.file(size) + "' > '" + dir.file(size + ".log") + "' 2>&1";
+        return std::system(command.c_str());
+    };
+    desktoptest::Image small;
+    ASSERT_EQ(shoot("1000x1000"), 0);
+    ASSERT_TRUE(desktoptest::loadPng(dir.file("1000x1000/title.png"), small));
+    for (const auto& [size, width, height] :
+         {std::tuple<std::string, int, int>{"3000x3000", 3000, 3000}, {"4096x2048", 4096, 2048}}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(shoot(size), 0) << testsupport::readWholeFile(dir.file(size + ".log"));
+        desktoptest::Image big;
+        ASSERT_TRUE(desktoptest::loadPng(dir.file(size + "/title.png"), big));
+        ASSERT_EQ(big.width, width);
+        ASSERT_EQ(big.height, height);
+        if (width != height) continue;
+        int differing = 0, sampled = 0;
+        for (int y = 1; y < small.height; y += 7)
+            for (int x = 1; x < small.width; x += 7) {
+                const unsigned char* a = small.at(x, y);
+                const unsigned char* b = big.at(x * 3 + 1, y * 3 + 1);
+                ++sampled;
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 96)
+                    ++differing;
+            }
+        // Edges land a pixel apart at the two sizes; the pictures agree everywhere else.
+        EXPECT_LT(differing, sampled / 50) << "of " << sampled;
     }
 }
 
