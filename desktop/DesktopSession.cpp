@@ -4,9 +4,11 @@
 
 #include "desktop/FixedStepClock.h"
 #include "desktop/HostCommandHooks.h"
+#include "desktop/ScreenshotTarget.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 
 namespace desktop {
 namespace {
@@ -273,6 +275,12 @@ bool DesktopSession::takeScreenshot(const std::string& file) {
     std::filesystem::path path(file);
     if (path.is_relative() && !options_.screenshotDir.empty())
         path = std::filesystem::path(options_.screenshotDir) / path;
+    const std::string refusal =
+        screenshotRefusal(path.string(), engine::SettingsStore::getDataDir());
+    if (!refusal.empty()) {
+        engine::log("runner: screenshot failed: %s", refusal.c_str());
+        return false;
+    }
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     draw();

@@ -175,9 +175,31 @@ void ReplayScriptReader::failAt(const std::string& message) {
     error_ = "line " + std::to_string(lineNumber_) + ": " + message;
 }
 
+bool ReplayScriptReader::nextLine(bool& tooLong) {
+    tooLong = false;
+    line_.clear();
+    char c = 0;
+    bool any = false;
+    while (in_.get(c)) {
+        any = true;
+        if (c == '\n') return true;
+        if (line_.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line_.push_back(c);
+    }
+    return any;
+}
+
 bool ReplayScriptReader::readLine() {
-    while (std::getline(in_, line_)) {
+    bool tooLong = false;
+    while (nextLine(tooLong)) {
         ++lineNumber_;
+        if (tooLong) {
+            failAt("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return false;
+        }
         const std::string_view line(line_);
         if (line.find('\0') != std::string_view::npos) {
             failAt("contains a NUL byte");

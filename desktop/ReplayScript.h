@@ -11,11 +11,13 @@
 //   tap X Y                      down now, up two frames later
 //   background | foreground      the app leaves the screen or comes back
 //   screenshot FILE              a PNG of the window; relative names go under --screenshot-dir
+//                                (refused in the data folder or over a file that is not a PNG)
 //   quit                         stop the run
 //   video available | video unavailable | video finish | video close | ranking available
 //                                reports of the Java side, run through their registered hooks
 //
-// A malformed line is an error naming the line; nothing is guessed.
+// A malformed line is an error naming the line; nothing is guessed. So is a line longer than
+// kMaxLineBytes: no command needs more, and a stream without line ends must not fill the memory.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,9 @@ ScriptParseResult parseReplayScript(const std::string& text);
 // does not grow with the script's length.
 class ReplayScriptReader {
   public:
+    // Room for a screenshot command naming the longest path the system allows.
+    static constexpr size_t kMaxLineBytes = 8192;
+
     explicit ReplayScriptReader(std::istream& in) : in_(in) {}
     ReplayScriptReader(const ReplayScriptReader&) = delete;
     ReplayScriptReader& operator=(const ReplayScriptReader&) = delete;
@@ -77,6 +82,9 @@ class ReplayScriptReader {
   private:
     // Reads the next line and files its commands; false at the end or at an error.
     bool readLine();
+    // The next line into line_, without its end; false at the end of the stream. `tooLong` when
+    // it goes past kMaxLineBytes, of which no more is read.
+    bool nextLine(bool& tooLong);
     void failAt(const std::string& message);
 
     std::istream& in_;

@@ -32,6 +32,13 @@ constexpr int kExitUsage = 2;
 // The script opened for the run, after a first pass over it that checks every line, so a bad
 // script stops the runner before anything runs. Both passes read it as a stream.
 std::unique_ptr<std::istream> openScript(const std::string& file) {
+    // A FIFO or a device would block the opening or never end, and a folder reads as nothing.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(file, statusError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        engine::log("runner: the script \"%s\" is not a regular file", file.c_str());
+        return nullptr;
+    }
     auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
     if (!*in) {
         engine::log("runner: cannot read the script \"%s\"", file.c_str());

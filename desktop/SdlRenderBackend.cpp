@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "desktop/SoftwareRasterLimits.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -63,6 +64,28 @@ void SdlRenderBackend::drawTriangles(engine::Texture* texture, const engine::Ver
     if (texture) {
         handle = prepare(texture);
         if (!handle) return;
+    }
+    RasterTarget target;
+    SDL_GetRendererOutputSize(renderer_, &target.width, &target.height);
+    if (texture) {
+        target.textureWidth = texture->getPixelsWide();
+        target.textureHeight = texture->getPixelsHigh();
+    }
+    int dropped = 0;
+    if (splitForSoftwareRaster(vertices, indices, indexCount, target, splitVertices_, splitIndices_,
+                               dropped)) {
+        if (dropped > 0 && !reportedDroppedPieces_) {
+            reportedDroppedPieces_ = true;
+            engine::log(
+                "SdlRenderBackend: %d pieces of a triangle too far past the screen "
+                "are left out",
+                dropped);
+        }
+        if (splitIndices_.empty()) return;
+        vertices = splitVertices_.data();
+        vertexCount = static_cast<int>(splitVertices_.size());
+        indices = splitIndices_.data();
+        indexCount = static_cast<int>(splitIndices_.size());
     }
     const int stride = static_cast<int>(sizeof(engine::Vertex));
     SDL_RenderGeometryRaw(renderer_, handle, &vertices[0].x, stride,

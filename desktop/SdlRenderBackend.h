@@ -1,5 +1,6 @@
 // Draws the engine's triangles with an SDL renderer (a window's, or the software renderer of an
 // off-screen surface). Straight-alpha blending; the vertex colour multiplies the texture.
+// Triangles too large for SDL's software rasterizer are cut smaller first (SoftwareRasterLimits).
 //
 // Each engine texture gets an SDL copy when it is first drawn, refreshed when its version
 // changes, and freed when the engine texture goes (releaseTexture) or this backend does. The
@@ -44,6 +45,10 @@ class SdlRenderBackend : public engine::RenderBackend {
     SDL_Renderer* renderer_;
     std::vector<engine::Texture*> textures_;
     std::vector<SDL_Rect> clips_;
+    // Triangles too large for the software rasterizer, cut smaller (kept between draws).
+    std::vector<engine::Vertex> splitVertices_;
+    std::vector<int> splitIndices_;
+    bool reportedDroppedPieces_ = false;
 };
 
 }  // namespace desktop

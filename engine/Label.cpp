@@ -3,27 +3,69 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "engine/BitmapFontData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
+#include "engine/UnreadableFiles.h"
 
 namespace engine {
 namespace {
 
-std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
+// A bitmap font as parsed, with the full paths of its pages ("" for a name that leads out of the
+// font's folder, which was logged as it was met).
+struct LoadedBitmapFont {
+    std::shared_ptr<const BitmapFontData> data;
+    std::vector<std::string> pagePaths;
+};
+
+// The pixels the pages declare in their headers, each distinct file once; a page that is not a
+// PNG counts nothing here and is reported when it is loaded.
+uint64_t declaredPagePixels(const std::vector<std::string>& pagePaths) {
+    std::set<std::string> counted;
+    uint64_t pixels = 0;
+    for (const std::string& path : pagePaths) {
+        if (path.empty() || !counted.insert(path).second) continue;
+        PngHeader header = readPngHeaderOfFile(path);
+        if (header.ok) pixels += static_cast<uint64_t>(header.width) * header.height;
+    }
+    return pixels;
+}
+
+// Null when the font cannot be used, which is logged once for as long as its file is unchanged.
+const LoadedBitmapFont* loadBitmapFont(const std::string& path) {
+    static std::map<std::string, LoadedBitmapFont> fonts;
+    static UnreadableFiles unreadable;
     auto it = fonts.find(path);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) return &it->second;
+    if (unreadable.isKnown(path)) return nullptr;
     std::string text;
-    if (!FileUtils::readFileAtPath(path, text)) return nullptr;
     auto data = std::make_shared<BitmapFontData>();
-    if (!parseBitmapFont(text, path, *data)) return nullptr;
-    fonts[path] = data;
-    return data;
+    if (!FileUtils::readFileAtPath(path, text) || !parseBitmapFont(text, path, *data)) {
+        log("Label: bitmap font \"%s\" cannot be read", path.c_str());
+        unreadable.remember(path);
+        return nullptr;
+    }
+    LoadedBitmapFont font;
+    const std::string directory = FileUtils::directoryOf(path);
+    for (const std::string& page : data->pages)
+        font.pagePaths.push_back(FileUtils::joinInside(directory, page));
+    const uint64_t pixels = declaredPagePixels(font.pagePaths);
+    if (pixels > Label::kMaxBitmapFontPixels) {
+        log("Label: bitmap font \"%s\" is refused: its pages hold %llu pixels, more than %llu",
+            path.c_str(), static_cast<unsigned long long>(pixels),
+            static_cast<unsigned long long>(Label::kMaxBitmapFontPixels));
+        unreadable.remember(path);
+        return nullptr;
+    }
+    font.data = std::move(data);
+    return &(fonts[path] = std::move(font));
 }
 
 // Next code point of UTF-8 text; malformed bytes come out as U+FFFD.
@@ -91,19 +133,16 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
 
 bool Label::initBMFont(const std::string& fullPath) {
     if (!Node::init()) return false;
-    bitmapFont_ = loadBitmapFont(fullPath);
-    if (!bitmapFont_) {
-        log("Label: bitmap font \"%s\" cannot be read", fullPath.c_str());
-        return false;
-    }
-    std::string directory = FileUtils::directoryOf(fullPath);
-    for (const std::string& page : bitmapFont_->pages) {
-        std::string pagePath = FileUtils::joinInside(directory, page);
+    const LoadedBitmapFont* font = loadBitmapFont(fullPath);
+    if (!font) return false;
+    bitmapFont_ = font->data;
+    for (size_t i = 0; i < font->pagePaths.size(); ++i) {
+        const std::string& pagePath = font->pagePaths[i];
         RefPtr<Texture> texture =
             pagePath.empty() ? nullptr : TextureCache::getInstance().addImage(pagePath);
         if (!texture) {
-            log("Label: page \"%s\" of bitmap font \"%s\" cannot be loaded", page.c_str(),
-                fullPath.c_str());
+            log("Label: page \"%s\" of bitmap font \"%s\" cannot be loaded",
+                bitmapFont_->pages[i].c_str(), fullPath.c_str());
             return false;
         }
         pages_.push_back(texture);

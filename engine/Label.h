@@ -3,6 +3,7 @@
 // points, the same with or without a window. Glyphs are white and take the node's colour.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ struct BitmapFontData;
 
 class Label : public Node {
   public:
+    // A bitmap font whose pages together hold more pixels than one largest picture is refused:
+    // each page is bounded, and a font may name up to 256 of them.
+    static constexpr uint64_t kMaxBitmapFontPixels = Texture::kMaxPixels;
+
+    // A font that cannot be used is reported once, not at each label that asks for it.
     // Null, with a log line naming the font, when the font cannot be loaded.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                        float fontSize,

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextRasterizer.h"
+#include "engine/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -24,17 +25,22 @@ struct LoadedFont {
 // Open fonts, shared by every label for the life of the process; null (logged) when unreadable.
 const LoadedFont* openFont(const std::string& path) {
     static std::map<std::string, std::unique_ptr<LoadedFont>> fonts;
+    // A file that failed is reported once, for as long as it stays the same.
+    static UnreadableFiles unreadable;
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second.get();
+    if (unreadable.isKnown(path)) return nullptr;
     auto font = std::make_unique<LoadedFont>();
     if (!FileUtils::readFileAtPath(path, font->bytes)) {
         log("Label: cannot open font \"%s\": cannot read the file", path.c_str());
+        unreadable.remember(path);
         return nullptr;
     }
     const auto* data = reinterpret_cast<const unsigned char*>(font->bytes.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&font->info, data, offset)) {
         log("Label: cannot open font \"%s\": not a TrueType font", path.c_str());
+        unreadable.remember(path);
         return nullptr;
     }
     return (fonts[path] = std::move(font)).get();

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/TextRasterizer.h"
+#include "engine/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 // reachable to the end, like the other caches).
 TTF_Font* openFont(const std::string& path, int pixelSize) {
     static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+    // A file that failed is reported once, whatever size is asked of it next.
+    static auto& unreadable = *new UnreadableFiles();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("Label: cannot start the font renderer: %s", TTF_GetError());
         return nullptr;
@@ -21,9 +24,11 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
+    if (unreadable.isKnown(path)) return nullptr;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
         log("Label: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        unreadable.remember(path);
         return nullptr;
     }
     fonts[key] = font;

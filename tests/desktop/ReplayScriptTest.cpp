@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 
 using desktop::HostCommand;
 using desktop::parseReplayScript;
+using desktop::ReplayScriptReader;
 using desktop::ScriptAction;
 using desktop::ScriptCommand;
 using engine::TouchPhase;
@@ -121,9 +125,10 @@ TEST(ReplayScriptTest, RejectsAMalformedLineNamingIt) {
     }
 }
 
-// A huge word in a bad line is named by a short prefix only: the message stays small.
+// A huge word in a bad line is named by a short prefix only: the message stays small. (A line
+// may hold kMaxLineBytes; a longer one is refused as such.)
 TEST(ReplayScriptTest, AnErrorQuotesOnlyAShortPrefixOfAHugeWord) {
-    const std::string huge(50u << 20, '7');
+    const std::string huge(ReplayScriptReader::kMaxLineBytes - 20, '7');
     const std::pair<std::string, std::string> cases[] = {
         {"@" + huge + "x quit", "found \"@7777"},
         {"@3 " + huge + "x", "unknown command \"7777"},
@@ -138,6 +143,49 @@ TEST(ReplayScriptTest, AnErrorQuotesOnlyAShortPrefixOfAHugeWord) {
         EXPECT_NE(result.error.find(c.second), std::string::npos) << result.error.substr(0, 120);
         EXPECT_NE(result.error.find("...\""), std::string::npos) << result.error.substr(0, 120);
     }
+}
+
+// Bytes without a line end, as many as asked for; counts what was read.
+class LineWithoutEnd : public std::streambuf {
+  public:
+    explicit LineWithoutEnd(size_t bytes) : left_(bytes) {}
+    size_t served = 0;
+
+  protected:
+    int_type underflow() override {
+        if (left_ == 0) return traits_type::eof();
+        const size_t n = std::min(left_, sizeof chunk_);
+        std::fill(chunk_, chunk_ + n, 'x');
+        left_ -= n;
+        served += n;
+        setg(chunk_, chunk_, chunk_ + n);
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+  private:
+    size_t left_;
+    char chunk_[4096];
+};
+
+TEST(ReplayScriptTest, ALineLongerThanTheCapIsAnErrorNamingIt) {
+    const size_t cap = ReplayScriptReader::kMaxLineBytes;
+    // A screenshot line exactly at the cap still reads.
+    const std::string atCap = "@1 screenshot " + std::string(cap - 14 - 4, 'a') + ".png";
+    ASSERT_EQ(atCap.size(), cap);
+    const auto fits = parseReplayScript("@0 down 1 1\n" + atCap + "\n@2 quit\n");
+    EXPECT_TRUE(fits.ok()) << fits.error.substr(0, 120);
+    const auto over = parseReplayScript("@0 down 1 1\n\n" + atCap + "b\n@2 quit\n");
+    EXPECT_EQ(over.errorLine, 3);
+    EXPECT_EQ(over.error, "line 3: longer than 8192 bytes");
+
+    // 64 MiB without a line end: refused after the cap, the rest left unread.
+    LineWithoutEnd source(64u << 20);
+    std::istream in(&source);
+    ReplayScriptReader reader(in);
+    EXPECT_EQ(reader.peek(), nullptr);
+    EXPECT_EQ(reader.getErrorLine(), 1);
+    EXPECT_EQ(reader.getError(), "line 1: longer than 8192 bytes");
+    EXPECT_LE(source.served, cap + 4096);
 }
 
 TEST(ReplayScriptTest, FramesMustNotGoBackwards) {

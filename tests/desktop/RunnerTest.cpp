@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 
@@ -23,6 +27,11 @@ using desktoptest::SceneTestApp;
 using engine::TouchPhase;
 
 namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class RunnerTest : public ::testing::Test {
   protected:
@@ -196,6 +205,49 @@ TEST_F(RunnerTest, AnUnwritableScreenshotFailsTheRun) {
     EXPECT_TRUE(log.contains("screenshot failed"));
 }
 
+// A screenshot never lands on the saved progress or on a file that is not a picture: the data
+// folder is out of bounds (links resolved), and an existing file must already be a PNG.
+TEST_F(RunnerTest, AScreenshotOverTheDataFolderOrAnotherFileIsRefused) {
+    const std::string data = dir.file("data");
+    const std::string store = data + "/" + engine::SettingsStore::kFileName;
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(dir.file("shots"));
+    desktoptest::writeFile(store, "SQLite format 3");
+    desktoptest::writeFile(dir.file("notes.txt"), "keep me");
+    std::filesystem::create_symlink(store, dir.file("shots/link.png"));
+    struct Case {
+        const char* name;
+        std::string file;  // as the script names it
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the store itself", store, "lies in the data folder"},
+        {"a new file in the data folder", data + "/../data/shot.png", "lies in the data folder"},
+        {"a link to the store", "link.png", "lies in the data folder"},
+        {"a text file", dir.file("notes.txt"), "exists and is not a PNG file"},
+        {"a folder", dir.file("shots"), "exists and is not a PNG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log(true);
+        SceneTestApp fresh;
+        desktoptest::writeFile(dir.file("script.txt"), "@1 screenshot " + c.file + "\n@2 quit\n");
+        EXPECT_EQ(desktoptest::runDesktopWith(
+                      {"--headless", "--assets", assets(), "--data-dir", data, "--script",
+                       dir.file("script.txt"), "--screenshot-dir", dir.file("shots")},
+                      fresh),
+                  1);
+        EXPECT_TRUE(log.contains(c.message));
+        EXPECT_EQ(readAll(store), "SQLite format 3");
+        EXPECT_EQ(readAll(dir.file("notes.txt")), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(data + "/shot.png"));
+    }
+    // A PNG is taken again over the last one.
+    EXPECT_EQ(runScript("@1 screenshot again.png\n@2 screenshot again.png\n"), 0);
+    desktoptest::Image image;
+    EXPECT_TRUE(desktoptest::loadPng(dir.file("shots/again.png"), image));
+}
+
 TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
     struct Case {
         const char* name;
@@ -204,6 +256,10 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
         const char* message;
     };
     desktoptest::writeFile(dir.file("bad.txt"), "@0 down 1 1\n@1 hop 2 2\n");
+    desktoptest::writeFile(dir.file("long.txt"), "@0 down 1 1\n@1 screenshot " +
+                                                     std::string(9000, 'a') + ".png\n@2 quit\n");
+    std::filesystem::create_directories(dir.file("folder.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
     const Case cases[] = {
         {"missing assets",
          {"--headless", "--frames", "1", "--assets", dir.file("nowhere")},
@@ -217,6 +273,24 @@ TEST_F(RunnerTest, BadInputGetsOneClearErrorAndAFailingExitCode) {
          {"--headless", "--assets", assets(), "--script", dir.file("bad.txt")},
          1,
          "line 2: unknown command \"hop\""},
+        {"overlong script line",
+         {"--headless", "--assets", assets(), "--script", dir.file("long.txt")},
+         1,
+         "line 2: longer than 8192 bytes"},
+        // A folder reads as an empty script; a FIFO blocks the opening until someone writes;
+        // a device may never end.
+        {"folder as script",
+         {"--headless", "--assets", assets(), "--script", dir.file("folder.txt")},
+         1,
+         "is not a regular file"},
+        {"FIFO as script",
+         {"--headless", "--assets", assets(), "--script", dir.file("fifo.txt")},
+         1,
+         "is not a regular file"},
+        {"device as script",
+         {"--headless", "--assets", assets(), "--script", "/dev/zero"},
+         1,
+         "is not a regular file"},
         {"unknown option", {"--headless", "--fast"}, 2, "unknown option \"--fast\""},
         {"no end", {"--headless", "--assets", assets()}, 2, "needs --frames N or a --script"},
     };
