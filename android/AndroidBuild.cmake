@@ -1,0 +1,49 @@
+# The phone's build: the engine and game without SDL (the browser's source set, stb for images and
+# text, SQLite and pugixml from source) as libtwinestep.so, exporting only what android/exports.map
+# names, and twinestep-replay, a headless driver of the same code that replays a script and
+# prints the hash of its frames and the settings it left. Configured with the NDK's toolchain
+# (ANDROID) or, where there is no NDK, with -DTWINESTEP_SDL_FREE=ON, natively or with
+# android/aarch64-linux-gnu.cmake for Debian's arm64 cross compiler.
+include(${CMAKE_SOURCE_DIR}/cmake/SdlFreeSources.cmake)
+find_package(Threads REQUIRED)
+
+# The same arithmetic on every processor: no fused multiply-adds where the source has none, so
+# an arm64 run draws exactly what an x86-64 one draws.
+add_compile_options(-ffp-contract=off)
+
+add_library(phone_sqlite STATIC ${SDL_FREE_SQLITE_DIR}/sqlite3.c)
+target_include_directories(phone_sqlite SYSTEM PUBLIC ${SDL_FREE_SQLITE_DIR})
+target_compile_definitions(phone_sqlite PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
+target_compile_options(phone_sqlite PRIVATE -w)
+
+add_library(phone_pugixml STATIC ${SDL_FREE_PUGIXML_DIR}/pugixml.cpp)
+target_include_directories(phone_pugixml SYSTEM PUBLIC ${SDL_FREE_PUGIXML_DIR})
+
+add_library(phone_game STATIC ${SDL_FREE_ENGINE_SOURCES} ${SDL_FREE_GAME_SOURCES}
+                              ${SDL_FREE_STB_SOURCES})
+target_include_directories(phone_game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
+target_include_directories(phone_game SYSTEM PUBLIC ${SDL_FREE_JNI_DIR} ${SDL_FREE_JNI_DIR}/linux
+                                                    ${SDL_FREE_STB_INCLUDE})
+target_link_libraries(phone_game PUBLIC phone_sqlite phone_pugixml Threads::Threads)
+if(ANDROID)
+    target_link_libraries(phone_game PUBLIC log android)
+endif()
+set_target_properties(phone_sqlite phone_pugixml phone_game PROPERTIES
+                      POSITION_INDEPENDENT_CODE ON)
+
+# What System.loadLibrary("twinestep") opens: the whole game, so no native is left out for want
+# of a caller, and only JNI_OnLoad and the host classes' natives visible.
+set(PHONE_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/empty.cpp)
+file(WRITE ${PHONE_EMPTY_SOURCE} "")
+add_library(twinestep_library SHARED ${PHONE_EMPTY_SOURCE})
+set_target_properties(twinestep_library PROPERTIES OUTPUT_NAME twinestep)
+target_link_libraries(twinestep_library PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,phone_game>")
+target_link_options(twinestep_library PRIVATE -Wl,--undefined=JNI_OnLoad
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/android/exports.map -Wl,--no-undefined)
+set_property(TARGET twinestep_library APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/android/exports.map)
+
+if(NOT ANDROID)
+    add_executable(twinestep-replay android/ReplayDriver.cpp ${SDL_FREE_DRIVER_SOURCES})
+    target_link_libraries(twinestep-replay PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,phone_game>")
+endif()
