@@ -86,3 +86,28 @@ aapt list "$apk" | grep -v '^META-INF/' | sort >"$work/listing.txt"
 } | sort >"$work/expected-listing.txt"
 diff -u "$work/expected-listing.txt" "$work/listing.txt" || fail "$apk holds other files"
 echo "phone-test: $apk verified (badging, three activities, v1-v3, aligned, $(wc -l <"$work/listing.txt") entries)"
+
+# The desktop game plays the tour from the package, as the phone's asset manager would serve it.
+settings() {
+    sqlite3 "$work/$1/settings.sqlite" "SELECT key || '=' || value FROM settings ORDER BY key"
+}
+for source in folder package; do
+    fresh_store "desktop-$source"
+    assets=assets
+    [ "$source" = package ] && assets=$apk
+    "$desktop/twinestep" --headless --no-java --assets "$assets" --data-dir "$work/desktop-$source" \
+        "${tour[@]}" --screenshot-dir "$work/shots-$source" >"$work/desktop-$source.log" 2>&1 ||
+        { cat "$work/desktop-$source.log" >&2; fail "the desktop run from the $source failed"; }
+done
+grep -q "runner: assets from the package" "$work/desktop-package.log" || fail "the package was not read"
+settings desktop-package | grep -qxF "Twinestep_StageCleared_1=1" || fail "no clear from the package"
+diff -u <(settings desktop-folder) <(settings desktop-package) ||
+    fail "the run from the package left other settings than the run from the folder"
+for shot in "$work"/shots-folder/*.png; do
+    cmp -s "$shot" "$work/shots-package/$(basename "$shot")" ||
+        fail "$(basename "$shot") is drawn otherwise from the package"
+done
+# The SDL-free set keeps its progress as the desktop game does.
+diff -u <(settings desktop-folder) <(sed -n 's/^setting //p' "$work/arm64.out") ||
+    fail "the phone's library left other settings than the desktop game"
+echo "phone-test: the desktop game played the tour from $apk as from assets/, leaving what arm64 left"
