@@ -3,7 +3,6 @@
 #include <limits.h>
 #include <stdlib.h>
 
-
 #include "engine/FolderAssetSource.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
