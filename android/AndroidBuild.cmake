@@ -26,7 +26,22 @@ target_include_directories(phone_game SYSTEM PUBLIC ${SDL_FREE_JNI_DIR} ${SDL_FR
                                                     ${SDL_FREE_STB_INCLUDE})
 target_link_libraries(phone_game PUBLIC phone_sqlite phone_pugixml Threads::Threads)
 if(ANDROID)
-    target_link_libraries(phone_game PUBLIC log android)
+    target_sources(phone_game PRIVATE ${SDL_FREE_GLES_SOURCES})
+    target_link_libraries(phone_game PUBLIC log android GLESv2 EGL)
+else()
+    # Without the NDK there is no arm64 GLES library to link: the backend is compiled for the
+    # target, to keep it building there, and drawn with Mesa in the desktop's tests.
+    set(PHONE_GLES_INCLUDE ${CMAKE_BINARY_DIR}/gles-include)
+    file(MAKE_DIRECTORY ${PHONE_GLES_INCLUDE})
+    foreach(folder GLES2 KHR)
+        if(NOT EXISTS ${PHONE_GLES_INCLUDE}/${folder})
+            file(CREATE_LINK /usr/include/${folder} ${PHONE_GLES_INCLUDE}/${folder} SYMBOLIC)
+        endif()
+    endforeach()
+    add_library(phone_gles OBJECT ${SDL_FREE_GLES_SOURCES})
+    target_include_directories(phone_gles PRIVATE ${CMAKE_SOURCE_DIR})
+    target_include_directories(phone_gles SYSTEM PRIVATE ${PHONE_GLES_INCLUDE})
+    set_target_properties(phone_gles PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
 set_target_properties(phone_sqlite phone_pugixml phone_game PROPERTIES
                       POSITION_INDEPENDENT_CODE ON)

@@ -28,7 +28,9 @@ if(NOT EXISTS ${SDL_FREE_STB_INCLUDE}/stb)
 endif()
 
 file(GLOB_RECURSE SDL_FREE_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/sdl/.*")
+list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(sdl|gles)/.*")
+# Drawing with OpenGL ES 2: the phone's and the browser's backend.
+file(GLOB SDL_FREE_GLES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/gles/*.cpp)
 file(GLOB_RECURSE SDL_FREE_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)
 set(SDL_FREE_STB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImage.cpp
                          ${CMAKE_SOURCE_DIR}/web/StbTextRasterizer.cpp)

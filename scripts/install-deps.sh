@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-    libsqlite3-dev sqlite3 libpugixml-dev
+    libsqlite3-dev sqlite3 libpugixml-dev libzip-dev
+    libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
     openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev clang-format

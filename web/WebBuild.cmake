@@ -26,8 +26,8 @@ list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
 set(WEB_DRIVER_SOURCES ${SDL_FREE_DRIVER_SOURCES})
 
-add_executable(game ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES}
-                    ${WEB_BACKEND_SOURCES})
+add_executable(game ${WEB_ENGINE_SOURCES} ${SDL_FREE_GLES_SOURCES} ${WEB_GAME_SOURCES}
+                    ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 target_include_directories(game SYSTEM PRIVATE ${WEB_JNI_DIR} ${WEB_JNI_DIR}/linux
                                                ${WEB_STB_INCLUDE})
