@@ -46,17 +46,8 @@ endif()
 set_target_properties(phone_sqlite phone_pugixml phone_game PROPERTIES
                       POSITION_INDEPENDENT_CODE ON)
 
-# What System.loadLibrary("twinestep") opens: the whole game, so no native is left out for want
-# of a caller, and only JNI_OnLoad and the host classes' natives visible.
-set(PHONE_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/empty.cpp)
-file(WRITE ${PHONE_EMPTY_SOURCE} "")
-add_library(twinestep_library SHARED ${PHONE_EMPTY_SOURCE})
-set_target_properties(twinestep_library PROPERTIES OUTPUT_NAME twinestep)
-target_link_libraries(twinestep_library PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,phone_game>")
-target_link_options(twinestep_library PRIVATE -Wl,--undefined=JNI_OnLoad
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/android/exports.map -Wl,--no-undefined)
-set_property(TARGET twinestep_library APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/android/exports.map)
+include(${CMAKE_SOURCE_DIR}/cmake/NativeLibrary.cmake)
+twinestep_native_library(phone_game)
 
 if(NOT ANDROID)
     add_executable(twinestep-replay android/ReplayDriver.cpp ${SDL_FREE_DRIVER_SOURCES})
