@@ -46,7 +46,7 @@ replay arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu build-phone-arm64/twinestep-
 for line in "setting Twinestep_StageCleared_1=1" "setting Twinestep_ClearCount_1=1"; do
     grep -qxF "$line" "$work/x86-64.out" || fail "the tour did not clear stage 1 (no \"$line\")"
 done
-[ "$(grep '^screen ' "$work/x86-64.out" | awk '{print $5}' | sort -u | wc -l)" -eq 5 ] ||
+[ "$(grep '^screen ' "$work/x86-64.out" | awk '{print $6}' | sort -u | wc -l)" -eq 5 ] ||
     fail "the tour did not draw five different screens"
 diff -u "$work/x86-64.out" "$work/arm64.out" ||
     fail "arm64 under qemu drew or saved something other than x86-64"
