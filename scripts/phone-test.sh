@@ -20,11 +20,18 @@ fail() {
     exit 1
 }
 
-cmake -S . -B build-phone-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINESTEP_SDL_FREE=ON >/dev/null
-cmake --build build-phone-host -j "$jobs" >/dev/null
-cmake -S . -B build-phone-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINESTEP_SDL_FREE=ON \
+# -O2 rather than Release's -O3, at which SQLite alone compiles for twice as long.
+release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DTWINESTEP_SDL_FREE=ON)
+cmake -S . -B build-phone-host -G Ninja "${release[@]}" >/dev/null
+cmake -S . -B build-phone-arm64 -G Ninja "${release[@]}" \
     -DCMAKE_TOOLCHAIN_FILE=android/aarch64-linux-gnu.cmake >/dev/null
-cmake --build build-phone-arm64 -j "$jobs" >/dev/null
+# Side by side: each has SQLite's one long compile on its critical path.
+cmake --build build-phone-host -j "$jobs" >"$work/build-host.log" 2>&1 &
+host_build=$!
+cmake --build build-phone-arm64 -j "$jobs" >"$work/build-arm64.log" 2>&1 ||
+    { cat "$work/build-arm64.log" >&2; fail "the arm64 build failed"; }
+wait "$host_build" || { cat "$work/build-host.log" >&2; fail "the x86-64 SDL-free build failed"; }
 file -L build-phone-arm64/libtwinestep.so | grep -q "ARM aarch64" || fail "the library is not arm64"
 
 tour=(--script docs/scripts/tour.txt --seed 1 --start-time 2000000000)
