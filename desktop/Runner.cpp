@@ -12,6 +12,7 @@
 #include "desktop/ReplayScript.h"
 #include "desktop/RunnerOptions.h"
 #include "desktop/SdlMixerAudioBackend.h"
+#include "desktop/ZipAssetSource.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -57,6 +58,11 @@ std::unique_ptr<std::istream> openScript(const std::string& file) {
         return nullptr;
     }
     return in;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 bool isDirectory(const std::string& path) {
@@ -121,7 +127,16 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
 
     const std::string assetDir =
         options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
-    if (!isDirectory(assetDir)) {
+    // An app package is read as the phone reads it: the assets/ inside it.
+    std::unique_ptr<desktop::ZipAssetSource> package;
+    if (isRegularFile(assetDir)) {
+        std::string error;
+        package = desktop::ZipAssetSource::open(assetDir, error);
+        if (!package) {
+            engine::log("runner: --assets %s", error.c_str());
+            return kExitFailure;
+        }
+    } else if (!isDirectory(assetDir)) {
         engine::log("runner: the asset folder \"%s\" does not exist (--assets DIR names another)",
                     assetDir.c_str());
         return kExitFailure;
@@ -146,7 +161,15 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     // full only when it starts at the root.
     std::error_code absoluteError;
     const std::filesystem::path assetRoot = std::filesystem::absolute(assetDir, absoluteError);
-    engine::FileUtils::getInstance().setAssetRoot(absoluteError ? assetDir : assetRoot.string());
+    if (package) {
+        engine::log("runner: assets from the package %s (%zu files)", package->getRoot().c_str(),
+                    package->getFileCount());
+        engine::FileUtils::getInstance().setAssetRoot(package->getRoot());
+        engine::FileUtils::getInstance().setAssetSource(std::move(package));
+    } else {
+        engine::FileUtils::getInstance().setAssetRoot(absoluteError ? assetDir
+                                                                    : assetRoot.string());
+    }
     if (!options.dataDir.empty()) engine::SettingsStore::setDataDir(options.dataDir);
     if (options.seed) engine::seedRandom(*options.seed);
     engine::Director::getInstance().setPlatform(options.platform);
@@ -163,6 +186,7 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     }
     engine::View::setFactory(nullptr);
     engine::AudioEngine::getInstance().setBackend(nullptr);
+    engine::FileUtils::getInstance().setAssetSource(nullptr);
     if (options.seed) engine::resetRandomSource();
     display.reset();
     shutDownSdl();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -44,8 +45,16 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     auto it = chunks_.find(fullPath);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-    if (!chunk) engine::log("audio: cannot load \"%s\": %s", fullPath.c_str(), Mix_GetError());
+    // Through the asset source, which may be an app package; the chunk keeps decoded samples.
+    std::string bytes, error;
+    Mix_Chunk* chunk = nullptr;
+    if (!engine::FileUtils::getInstance().getAssetSource().read(fullPath, bytes,
+                                                                static_cast<size_t>(-1), error)) {
+        engine::log("audio: cannot load \"%s\": %s", fullPath.c_str(), error.c_str());
+    } else {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!chunk) engine::log("audio: cannot load \"%s\": %s", fullPath.c_str(), Mix_GetError());
+    }
     chunks_[fullPath] = chunk;
     return chunk;
 }

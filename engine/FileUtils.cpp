@@ -2,12 +2,8 @@
 
 #include <limits.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "engine/FolderAssetSource.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 
@@ -36,11 +32,6 @@ std::string join(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -67,6 +58,12 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+FileUtils::FileUtils() : source_(std::make_unique<FolderAssetSource>()) {}
+
+void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
+    source_ = source ? std::move(source) : std::make_unique<FolderAssetSource>();
+}
+
 void FileUtils::setAssetRoot(const std::string& root) {
     const std::string real = resolved(root);
     // A folder that is not there yet is still made absolute, so lookups stay put if the working
@@ -79,12 +76,7 @@ void FileUtils::setAssetRoot(const std::string& root) {
 }
 
 bool FileUtils::isInsideAssetRoot(const std::string& path) const {
-    const std::string real = resolved(path);
-    const std::string root = resolved(root_);
-    if (real.empty() || root.empty()) return false;
-    if (root == "/") return true;
-    return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-                            real[root.size()] == '/');
+    return source_->isInside(path, root_);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -116,10 +108,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     };
     for (const std::string& folder : searchPaths_) {
         std::string candidate = join(join(root_, folder), name);
-        if (isRegularFile(candidate)) return inside(candidate) ? candidate : "";
+        if (source_->isFile(candidate)) return inside(candidate) ? candidate : "";
     }
     std::string candidate = join(root_, name);
-    return isRegularFile(candidate) && inside(candidate) ? candidate : "";
+    return source_->isFile(candidate) && inside(candidate) ? candidate : "";
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
@@ -136,25 +128,16 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
     return readFileAtPath(path, out);
 }
 
-bool FileUtils::readFileAtPath(const std::string& path, std::string& out) {
-    out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(readErrno));
-        out.clear();
-        return false;
-    }
-    return true;
+bool FileUtils::readFileAtPath(const std::string& path, std::string& out, bool logFailure,
+                               size_t maxBytes) {
+    std::string error;
+    if (getInstance().source_->read(path, out, maxBytes, error)) return true;
+    if (logFailure) log("FileUtils: %s", error.c_str());
+    return false;
+}
+
+bool FileUtils::stampAtPath(const std::string& path, AssetStamp& out) {
+    return getInstance().source_->stamp(path, out);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {

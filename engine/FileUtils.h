@@ -1,10 +1,13 @@
 // Asset lookup: an asset root and an ordered list of search paths below it. A relative name is
-// looked up in each search path in order, then in the root itself.
+// looked up in each search path in order, then in the root itself. The files themselves are
+// reached through one asset source (engine/AssetSource.h): a folder unless another is installed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/AssetSource.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -12,6 +15,12 @@ namespace engine {
 class FileUtils {
   public:
     static FileUtils& getInstance();
+    FileUtils();
+
+    // Every lookup and read goes through `source` from now on; null goes back to a folder.
+    // Installed before anything is loaded, since loaded assets keep the paths it answered.
+    void setAssetSource(std::unique_ptr<AssetSource> source);
+    const AssetSource& getAssetSource() const { return *source_; }
 
     // Taken as an absolute path with its links resolved, once, so later lookups do not depend on
     // the working folder and can tell whether a file lies inside it.
@@ -31,8 +40,12 @@ class FileUtils {
     bool isFileExist(const std::string& name) const;
     // Reads a whole asset; false (and a log line) when missing or unreadable.
     bool readFile(const std::string& name, std::string& out) const;
-    // Reads a file by the full path a lookup answered.
-    static bool readFileAtPath(const std::string& path, std::string& out);
+    // Reads a file by the full path a lookup answered (at most `maxBytes` of its start), through
+    // the installed source; false, with a log line unless `logFailure` is off, when it cannot.
+    static bool readFileAtPath(const std::string& path, std::string& out, bool logFailure = true,
+                               size_t maxBytes = static_cast<size_t>(-1));
+    // What tells whether the file at a full path changed; false when it is not there.
+    static bool stampAtPath(const std::string& path, AssetStamp& out);
 
     // Property lists: the root array or dictionary, empty (with a log line naming the file) when
     // the file is missing, binary or malformed.
@@ -45,6 +58,7 @@ class FileUtils {
     static std::string directoryOf(const std::string& path);
 
   private:
+    std::unique_ptr<AssetSource> source_;
     std::string root_;
     std::vector<std::string> searchPaths_;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -201,23 +202,10 @@ PlistResult parsePlist(const std::string& bytes, const std::string& name) {
 }
 
 PlistResult readPlistFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        PlistResult result =
-            failure(PlistError::NotFound, "cannot open " + path + ": " + std::strerror(errno));
-        log("Plist: %s", result.message.c_str());
-        return result;
-    }
-    std::string bytes;
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    const bool readError = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (readError) {
-        PlistResult result =
-            failure(PlistError::NotFound, "cannot read " + path + ": " + std::strerror(readErrno));
+    std::string bytes, error;
+    if (!FileUtils::getInstance().getAssetSource().read(path, bytes, static_cast<size_t>(-1),
+                                                        error)) {
+        PlistResult result = failure(PlistError::NotFound, error);
         log("Plist: %s", result.message.c_str());
         return result;
     }

@@ -1,7 +1,9 @@
 #include "engine/PngHeader.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "engine/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -46,18 +48,12 @@ constexpr uint64_t kChunkFrameBytes = 12;  // length, type and checksum around t
 
 // Every chunk must lie inside the file up to IEND: the decoder reading past the end of a cut file
 // can loop for ever on the same stale chunk.
-const char* chunkError(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return "it cannot be read";
-    const long end = std::ftell(file);
-    if (end < 0) return "it cannot be read";
-    const uint64_t size = static_cast<uint64_t>(end);
+const char* chunkError(const uint8_t* data, uint64_t size) {
     uint64_t offset = kSignatureBytes;
     for (;;) {
-        uint8_t frame[8];
-        if (offset + sizeof frame > size ||
-            std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
-            std::fread(frame, 1, sizeof frame, file) != sizeof frame)
-            return "it ends before its IEND chunk";
+        constexpr uint64_t kFrameStart = 8;  // length and type
+        if (offset + kFrameStart > size) return "it ends before its IEND chunk";
+        const uint8_t* frame = data + offset;
         const uint32_t length = bigEndian32(frame);
         if (length > 0x7fffffffu) return "a chunk declares more than 2^31 - 1 bytes";
         const uint64_t next = offset + kChunkFrameBytes + length;
@@ -69,21 +65,18 @@ const char* chunkError(std::FILE* file) {
 
 }  // namespace
 
+// Both read through the asset source, so an image inside an app package is checked as a file is.
 PngHeader readPngHeaderOfFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return refused("it cannot be opened");
-    uint8_t bytes[kPngHeaderBytes];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    return readPngHeader(bytes, got);
+    std::string bytes;
+    if (!FileUtils::readFileAtPath(path, bytes, false, kPngHeaderBytes))
+        return refused("it cannot be opened");
+    return readPngHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 const char* pngChunkErrorOfFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "it cannot be opened";
-    const char* error = chunkError(file);
-    std::fclose(file);
-    return error;
+    std::string bytes;
+    if (!FileUtils::readFileAtPath(path, bytes, false)) return "it cannot be opened";
+    return chunkError(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace engine

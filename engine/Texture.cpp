@@ -1,7 +1,5 @@
 #include "engine/Texture.h"
 
-#include <sys/stat.h>
-
 #include <thread>
 
 #include "engine/FileUtils.h"
@@ -92,12 +90,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& file) {
 }
 
 bool TextureCache::stampOf(const std::string& path, FileStamp& out) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return false;
-    out.size = static_cast<long long>(info.st_size);
-    out.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                     static_cast<long long>(info.st_mtim.tv_nsec);
-    return true;
+    return FileUtils::stampAtPath(path, out);
 }
 
 void TextureCache::keepPixels(const std::string& path, const Texture& texture) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetSource.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -96,14 +97,7 @@ class TextureCache {
     size_t getKeptPixelBytes() const { return keptBytes_; }
 
   private:
-    // What tells a changed file: its size and modification time.
-    struct FileStamp {
-        long long size = -1;
-        long long modifiedNs = -1;
-        bool operator==(const FileStamp& o) const {
-            return size == o.size && modifiedNs == o.modifiedNs;
-        }
-    };
+    using FileStamp = AssetStamp;
     struct KeptPixels {
         std::string path;
         FileStamp stamp;

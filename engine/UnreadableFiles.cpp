@@ -1,16 +1,17 @@
 #include "engine/UnreadableFiles.h"
 
-#include <sys/stat.h>
+#include "engine/AssetSource.h"
+#include "engine/FileUtils.h"
 
 namespace engine {
 
 UnreadableFiles::Stamp UnreadableFiles::stampOf(const std::string& path) {
+    // Through the asset source, which may be an app package; a missing file has a stamp too.
     Stamp stamp;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return stamp;  // a missing file has a stamp too
-    stamp.size = static_cast<long long>(info.st_size);
-    stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                       static_cast<long long>(info.st_mtim.tv_nsec);
+    AssetStamp asset;
+    if (!FileUtils::stampAtPath(path, asset)) return stamp;
+    stamp.size = asset.size;
+    stamp.modifiedNs = asset.version;
     return stamp;
 }
 

@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-    libsqlite3-dev sqlite3 libpugixml-dev
+    libsqlite3-dev sqlite3 libpugixml-dev libzip-dev
+    libegl-dev libgles-dev libegl1-mesa-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
     openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev clang-format
@@ -13,13 +14,4 @@ packages=(
     python3-pil sox lame fonts-vlgothic
     python3-matplotlib
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -17,6 +17,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The game in a real window on a virtual display, with a screenshot.
 bash scripts/window-smoke.sh build/twinestep build/window-smoke
 
+# The phone's library cross-built for arm64 and replayed under qemu, the APK assembled and
+# checked, and the desktop game played from the APK's assets.
+bash scripts/phone-test.sh build
+
 # The browser build, played in headless Chromium.
 bash scripts/web-test.sh build-web
 

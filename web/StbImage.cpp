@@ -15,7 +15,7 @@ void Texture::readyDecoder() {}
 
 RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath, bool logFailure) {
     std::string bytes;
-    if (!FileUtils::readFileAtPath(fullPath, bytes)) {
+    if (!FileUtils::readFileAtPath(fullPath, bytes, logFailure)) {
         if (logFailure)
             log("Texture: cannot load image \"%s\": cannot read the file", fullPath.c_str());
         return nullptr;

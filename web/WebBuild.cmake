@@ -2,28 +2,11 @@
 # of web/ stands where SDL and the JNI bridge stand on the desktop. The output is a static folder,
 # ${CMAKE_BINARY_DIR}/site: index.html and its scripts, game.js, game.wasm and game.data.
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(WEB_SQLITE_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/better-sqlite3/deps/sqlite3)
-set(WEB_PUGIXML_DIR ${CMAKE_SOURCE_DIR}/third_party/pugixml/src)
-foreach(required ${WEB_SQLITE_DIR}/sqlite3.c ${WEB_PUGIXML_DIR}/pugixml.cpp)
-    if(NOT EXISTS ${required})
-        message(FATAL_ERROR "${required} is missing: bash scripts/install-web-deps.sh fetches it")
-    endif()
-endforeach()
-# The game's host bridge declares its JNI entry points; only the JDK's headers are used.
-file(GLOB WEB_JNI_HEADERS /usr/lib/jvm/default-java/include/jni.h /usr/lib/jvm/*/include/jni.h)
-if(NOT WEB_JNI_HEADERS)
-    message(FATAL_ERROR "no JDK headers (jni.h) under /usr/lib/jvm: bash scripts/install-deps.sh")
-endif()
-list(GET WEB_JNI_HEADERS 0 WEB_JNI_HEADER)
-get_filename_component(WEB_JNI_DIR ${WEB_JNI_HEADER} DIRECTORY)
-
-# Debian's stb headers, without the rest of /usr/include, which is not for wasm.
-if(NOT EXISTS /usr/include/stb/stb_image.h OR NOT EXISTS /usr/include/stb/stb_truetype.h)
-    message(FATAL_ERROR "stb headers are missing: apt-get install libstb-dev")
-endif()
-set(WEB_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
-file(MAKE_DIRECTORY ${WEB_STB_INCLUDE})
-file(CREATE_LINK /usr/include/stb ${WEB_STB_INCLUDE}/stb SYMBOLIC)
+include(${CMAKE_SOURCE_DIR}/cmake/SdlFreeSources.cmake)
+set(WEB_SQLITE_DIR ${SDL_FREE_SQLITE_DIR})
+set(WEB_PUGIXML_DIR ${SDL_FREE_PUGIXML_DIR})
+set(WEB_JNI_DIR ${SDL_FREE_JNI_DIR})
+set(WEB_STB_INCLUDE ${SDL_FREE_STB_INCLUDE})
 
 add_library(web_sqlite STATIC ${WEB_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${WEB_SQLITE_DIR})
@@ -36,19 +19,15 @@ target_compile_options(web_sqlite PRIVATE -w)
 add_library(web_pugixml STATIC ${WEB_PUGIXML_DIR}/pugixml.cpp)
 target_include_directories(web_pugixml SYSTEM PUBLIC ${WEB_PUGIXML_DIR})
 
-file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/sdl/.*")
+set(WEB_ENGINE_SOURCES ${SDL_FREE_ENGINE_SOURCES})
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/Jni(Call)?\\.cpp$")
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS Classes/*.cpp)
+set(WEB_GAME_SOURCES ${SDL_FREE_GAME_SOURCES})
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
-# The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
-set(WEB_DRIVER_SOURCES desktop/RunnerOptions.cpp desktop/ReplayScript.cpp
-                       desktop/HostCommandHooks.cpp desktop/FixedStepClock.cpp
-                       desktop/QuotedPrefix.cpp)
+set(WEB_DRIVER_SOURCES ${SDL_FREE_DRIVER_SOURCES})
 
-add_executable(game ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES}
-                    ${WEB_BACKEND_SOURCES})
+add_executable(game ${WEB_ENGINE_SOURCES} ${SDL_FREE_GLES_SOURCES} ${WEB_GAME_SOURCES}
+                    ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 target_include_directories(game SYSTEM PRIVATE ${WEB_JNI_DIR} ${WEB_JNI_DIR}/linux
                                                ${WEB_STB_INCLUDE})

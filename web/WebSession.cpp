@@ -72,7 +72,7 @@ bool WebSession::start() {
         return false;
     }
     int width = 0, height = 0;
-    backend_ = std::make_unique<WebGlRenderBackend>(1, 1);
+    backend_ = std::make_unique<engine::Gles2RenderBackend>(1, 1);
     if (!backend_->isReady()) return false;
     fitCanvas();
     emscripten_get_canvas_element_size(canvas_.c_str(), &width, &height);

@@ -17,8 +17,8 @@
 #include "desktop/FixedStepClock.h"
 #include "desktop/ReplayScript.h"
 #include "engine/Application.h"
+#include "engine/gles/Gles2RenderBackend.h"
 #include "web/PageTouches.h"
-#include "web/WebGlRenderBackend.h"
 
 namespace web {
 
@@ -63,7 +63,7 @@ class WebSession {
 
     engine::Application& app_;
     std::string canvas_;
-    std::unique_ptr<WebGlRenderBackend> backend_;
+    std::unique_ptr<engine::Gles2RenderBackend> backend_;
     desktop::FixedStepClock clock_;
     double lastMs_ = 0.0;
     PageTouches touches_;

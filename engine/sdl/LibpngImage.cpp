@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -18,7 +19,14 @@ RefPtr<Texture> Texture::decodePngFile(const std::string& fullPath, bool logFail
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     std::vector<uint8_t> pixels;
-    if (png_image_begin_read_from_file(&image, fullPath.c_str())) {
+    // Through the asset source, which may be an app package.
+    std::string bytes;
+    if (!FileUtils::readFileAtPath(fullPath, bytes, logFailure)) {
+        if (logFailure)
+            log("Texture: cannot load image \"%s\": cannot read the file", fullPath.c_str());
+        return nullptr;
+    }
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         image.format = PNG_FORMAT_RGBA;
         // 16-bit samples are taken as they are stored (sRGB), not as linear light to convert.
         image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextRasterizer.h"
 #include "engine/UnreadableFiles.h"
@@ -25,10 +26,26 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     if (unreadable.isKnown(path)) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    // Read through the asset source, which may be an app package; SDL_ttf reads the font's bytes
+    // as long as the font is open, so they are kept as long.
+    static auto& fontBytes = *new std::map<std::string, std::string>();
+    auto bytes = fontBytes.find(path);
+    if (bytes == fontBytes.end()) {
+        std::string read;
+        if (!FileUtils::readFileAtPath(path, read)) {
+            log("Label: cannot open font \"%s\": it cannot be read", path.c_str());
+            unreadable.remember(path);
+            return nullptr;
+        }
+        bytes = fontBytes.emplace(path, std::move(read)).first;
+    }
+    TTF_Font* font = TTF_OpenFontRW(
+        SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())), 1,
+        pixelSize);
     if (!font) {
         log("Label: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
         unreadable.remember(path);
+        fontBytes.erase(bytes);
         return nullptr;
     }
     fonts[key] = font;

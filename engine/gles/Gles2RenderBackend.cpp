@@ -1,11 +1,11 @@
-#include "web/WebGlRenderBackend.h"
+#include "engine/gles/Gles2RenderBackend.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/Log.h"
 
-namespace web {
+namespace engine {
 namespace {
 
 // Window pixels (y down) to clip space; the colour arrives as normalised bytes.
@@ -45,20 +45,20 @@ GLuint compile(GLenum kind, const char* source) {
     if (ok != GL_TRUE) {
         char text[512] = {};
         glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-        engine::log("WebGlRenderBackend: a shader does not compile: %s", text);
+        log("Gles2RenderBackend: a shader does not compile: %s", text);
         glDeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-GLuint handleOf(const engine::Texture* texture) {
+GLuint handleOf(const Texture* texture) {
     return static_cast<GLuint>(reinterpret_cast<uintptr_t>(texture->backendHandle));
 }
 
 }  // namespace
 
-WebGlRenderBackend::WebGlRenderBackend(int width, int height) : width_(width), height_(height) {
+Gles2RenderBackend::Gles2RenderBackend(int width, int height) : width_(width), height_(height) {
     GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vertex && fragment) {
@@ -72,7 +72,7 @@ WebGlRenderBackend::WebGlRenderBackend(int width, int height) : width_(width), h
         GLint linked = GL_FALSE;
         glGetProgramiv(program_, GL_LINK_STATUS, &linked);
         if (linked != GL_TRUE) {
-            engine::log("WebGlRenderBackend: the shaders do not link");
+            log("Gles2RenderBackend: the shaders do not link");
             glDeleteProgram(program_);
             program_ = 0;
         }
@@ -94,8 +94,8 @@ WebGlRenderBackend::WebGlRenderBackend(int width, int height) : width_(width), h
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-WebGlRenderBackend::~WebGlRenderBackend() {
-    for (engine::Texture* texture : textures_) {
+Gles2RenderBackend::~Gles2RenderBackend() {
+    for (Texture* texture : textures_) {
         GLuint handle = handleOf(texture);
         if (handle) glDeleteTextures(1, &handle);
         texture->backendHandle = nullptr;
@@ -108,12 +108,12 @@ WebGlRenderBackend::~WebGlRenderBackend() {
     if (program_) glDeleteProgram(program_);
 }
 
-void WebGlRenderBackend::setSize(int width, int height) {
+void Gles2RenderBackend::setSize(int width, int height) {
     width_ = width;
     height_ = height;
 }
 
-void WebGlRenderBackend::beginFrame(const engine::Color4B& clearColor) {
+void Gles2RenderBackend::beginFrame(const Color4B& clearColor) {
     clips_.clear();
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -124,31 +124,30 @@ void WebGlRenderBackend::beginFrame(const engine::Color4B& clearColor) {
     glUseProgram(program_);
     glUniform2f(viewSizeUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glEnable(GL_BLEND);
-    // Straight alpha; the canvas's own alpha gathers as "over" so the page shows no holes.
+    // Straight alpha; the framebuffer's own alpha gathers as "over", so a page shows no holes.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const GLsizei stride = sizeof(engine::Vertex);
+    const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kColor);
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, x)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, color)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
 }
 
-void WebGlRenderBackend::drawTriangles(engine::Texture* texture, const engine::Vertex* vertices,
-                                       int vertexCount, const int* indices, int indexCount) {
+void Gles2RenderBackend::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                       const int* indices, int indexCount) {
     if (!program_ || !vertices || vertexCount <= 0 || indexCount <= 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
-    // WebGL 1 indexes with 16 bits.
+    // OpenGL ES 2 (and WebGL 1) index with 16 bits.
     if (vertexCount > 65536) {
-        engine::log("WebGlRenderBackend: %d vertices in one draw are more than it indexes",
-                    vertexCount);
+        log("Gles2RenderBackend: %d vertices in one draw are more than it indexes", vertexCount);
         return;
     }
     GLuint handle = whiteTexture_;
@@ -162,14 +161,14 @@ void WebGlRenderBackend::drawTriangles(engine::Texture* texture, const engine::V
         indexScratch_[static_cast<size_t>(i)] = static_cast<uint16_t>(indices[i]);
     }
     glBindTexture(GL_TEXTURE_2D, handle);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(engine::Vertex)) * vertexCount,
-                 vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * vertexCount, vertices,
+                 GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t)) * indexCount,
                  indexScratch_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
-GLuint WebGlRenderBackend::prepare(engine::Texture* texture) {
+GLuint Gles2RenderBackend::prepare(Texture* texture) {
     if (texture->backendOwner != this) {
         // One backend holds a copy at a time.
         if (texture->backendOwner) texture->backendOwner->releaseTexture(texture);
@@ -193,7 +192,7 @@ GLuint WebGlRenderBackend::prepare(engine::Texture* texture) {
         texture->backendHandle = reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
     }
     glBindTexture(GL_TEXTURE_2D, handle);
-    // Any size: no mipmaps and clamped edges, as WebGL 1 allows for sizes not a power of two.
+    // Any size: no mipmaps and clamped edges, as OpenGL ES 2 allows for sizes not a power of two.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -202,8 +201,8 @@ GLuint WebGlRenderBackend::prepare(engine::Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (glGetError() != GL_NO_ERROR) {
-        engine::log("WebGlRenderBackend: cannot make a %dx%d texture for \"%s\"",
-                    texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPath().c_str());
+        log("Gles2RenderBackend: cannot make a %dx%d texture for \"%s\"", texture->getPixelsWide(),
+            texture->getPixelsHigh(), texture->getPath().c_str());
         glDeleteTextures(1, &handle);
         texture->backendHandle = nullptr;
         return 0;
@@ -211,7 +210,7 @@ GLuint WebGlRenderBackend::prepare(engine::Texture* texture) {
     return handle;
 }
 
-void WebGlRenderBackend::pushClip(int x, int y, int w, int h) {
+void Gles2RenderBackend::pushClip(int x, int y, int w, int h) {
     Clip rect{x, y, std::max(0, w), std::max(0, h)};
     if (!clips_.empty()) {
         const Clip& outer = clips_.back();
@@ -224,13 +223,13 @@ void WebGlRenderBackend::pushClip(int x, int y, int w, int h) {
     applyClip();
 }
 
-void WebGlRenderBackend::popClip() {
+void Gles2RenderBackend::popClip() {
     if (clips_.empty()) return;
     clips_.pop_back();
     applyClip();
 }
 
-void WebGlRenderBackend::applyClip() {
+void Gles2RenderBackend::applyClip() {
     if (clips_.empty()) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -241,12 +240,12 @@ void WebGlRenderBackend::applyClip() {
     glScissor(clip.x, height_ - clip.y - clip.h, clip.w, clip.h);
 }
 
-void WebGlRenderBackend::endFrame() {
+void Gles2RenderBackend::endFrame() {
     clips_.clear();
     glDisable(GL_SCISSOR_TEST);
 }
 
-void WebGlRenderBackend::releaseTexture(engine::Texture* texture) {
+void Gles2RenderBackend::releaseTexture(Texture* texture) {
     if (!texture || texture->backendOwner != this) return;
     GLuint handle = handleOf(texture);
     if (handle) glDeleteTextures(1, &handle);
@@ -260,4 +259,4 @@ void WebGlRenderBackend::releaseTexture(engine::Texture* texture) {
     }
 }
 
-}  // namespace web
+}  // namespace engine

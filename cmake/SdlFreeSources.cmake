@@ -1,0 +1,41 @@
+# The engine and the game without SDL: the source set the browser and the phone build share.
+# Images and text go through stb (web/StbImage.cpp, web/StbTextRasterizer.cpp); SQLite and pugixml
+# are compiled from source, since neither build can take the desktop's system libraries.
+set(SDL_FREE_SQLITE_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/better-sqlite3/deps/sqlite3)
+set(SDL_FREE_PUGIXML_DIR ${CMAKE_SOURCE_DIR}/third_party/pugixml/src)
+foreach(required ${SDL_FREE_SQLITE_DIR}/sqlite3.c ${SDL_FREE_PUGIXML_DIR}/pugixml.cpp)
+    if(NOT EXISTS ${required})
+        message(FATAL_ERROR "${required} is missing: bash scripts/install-web-deps.sh fetches it")
+    endif()
+endforeach()
+
+# The game's host bridge declares its JNI entry points; only the JDK's headers are used.
+file(GLOB SDL_FREE_JNI_HEADERS /usr/lib/jvm/default-java/include/jni.h /usr/lib/jvm/*/include/jni.h)
+if(NOT SDL_FREE_JNI_HEADERS)
+    message(FATAL_ERROR "no JDK headers (jni.h) under /usr/lib/jvm: bash scripts/install-deps.sh")
+endif()
+list(GET SDL_FREE_JNI_HEADERS 0 SDL_FREE_JNI_HEADER)
+get_filename_component(SDL_FREE_JNI_DIR ${SDL_FREE_JNI_HEADER} DIRECTORY)
+
+# Debian's stb headers, without the rest of /usr/include, which is not for the target.
+if(NOT EXISTS /usr/include/stb/stb_image.h OR NOT EXISTS /usr/include/stb/stb_truetype.h)
+    message(FATAL_ERROR "stb headers are missing: apt-get install libstb-dev")
+endif()
+set(SDL_FREE_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
+file(MAKE_DIRECTORY ${SDL_FREE_STB_INCLUDE})
+if(NOT EXISTS ${SDL_FREE_STB_INCLUDE}/stb)
+    file(CREATE_LINK /usr/include/stb ${SDL_FREE_STB_INCLUDE}/stb SYMBOLIC)
+endif()
+
+file(GLOB_RECURSE SDL_FREE_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(sdl|gles)/.*")
+# Drawing with OpenGL ES 2: the phone's and the browser's backend.
+file(GLOB SDL_FREE_GLES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/gles/*.cpp)
+file(GLOB_RECURSE SDL_FREE_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)
+set(SDL_FREE_STB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImage.cpp
+                         ${CMAKE_SOURCE_DIR}/web/StbTextRasterizer.cpp)
+# The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
+set(SDL_FREE_DRIVER_SOURCES
+    ${CMAKE_SOURCE_DIR}/desktop/RunnerOptions.cpp ${CMAKE_SOURCE_DIR}/desktop/ReplayScript.cpp
+    ${CMAKE_SOURCE_DIR}/desktop/HostCommandHooks.cpp ${CMAKE_SOURCE_DIR}/desktop/FixedStepClock.cpp
+    ${CMAKE_SOURCE_DIR}/desktop/QuotedPrefix.cpp)
