@@ -1,6 +1,7 @@
 # The browser build: the same engine, game and assets, compiled with emscripten; the web backend
 # of web/ stands where SDL and the JNI bridge stand on the desktop. The output is a static folder,
-# ${CMAKE_BINARY_DIR}/site: index.html and its scripts, game.js, game.wasm and game.data.
+# ${CMAKE_BINARY_DIR}/site: index.html and its scripts, game.js, game.wasm and game.data, each with
+# its brotli (.br) and gzip (.gz) copy beside it for a server that sends them (web/serve.py).
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_SQLITE_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/better-sqlite3/deps/sqlite3)
 set(WEB_PUGIXML_DIR ${CMAKE_SOURCE_DIR}/third_party/pugixml/src)
@@ -25,16 +26,22 @@ set(WEB_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${WEB_STB_INCLUDE})
 file(CREATE_LINK /usr/include/stb ${WEB_STB_INCLUDE}/stb SYMBOLIC)
 
+# Built for size: the wasm is most of what a player waits for on the first load, and the
+# frames at -Oz take no longer than at -O3 (measured by the browser test's frame figures).
+set(TWINESTEP_WEB_OPTIMIZE -Oz CACHE STRING "The browser build's optimisation flag")
+set(WEB_OPTIMIZE ${TWINESTEP_WEB_OPTIMIZE})
+
 add_library(web_sqlite STATIC ${WEB_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${WEB_SQLITE_DIR})
 # One thread, no extensions. A page has one connection to its store: with exclusive locking the
 # write-ahead log's index lives in that connection's memory, not in a mapped "-shm" file.
 target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
                                               SQLITE_DEFAULT_LOCKING_MODE=1)
-target_compile_options(web_sqlite PRIVATE -w)
+target_compile_options(web_sqlite PRIVATE -w ${WEB_OPTIMIZE})
 
 add_library(web_pugixml STATIC ${WEB_PUGIXML_DIR}/pugixml.cpp)
 target_include_directories(web_pugixml SYSTEM PUBLIC ${WEB_PUGIXML_DIR})
+target_compile_options(web_pugixml PRIVATE ${WEB_OPTIMIZE})
 
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/sdl/.*")
@@ -45,7 +52,7 @@ file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
 # The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
 set(WEB_DRIVER_SOURCES desktop/RunnerOptions.cpp desktop/ReplayScript.cpp
                        desktop/HostCommandHooks.cpp desktop/FixedStepClock.cpp
-                       desktop/QuotedPrefix.cpp)
+                       desktop/QuotedPrefix.cpp desktop/GameKeys.cpp)
 
 add_executable(game ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES}
                     ${WEB_BACKEND_SOURCES})
@@ -53,8 +60,10 @@ target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/
 target_include_directories(game SYSTEM PRIVATE ${WEB_JNI_DIR} ${WEB_JNI_DIR}/linux
                                                ${WEB_STB_INCLUDE})
 target_link_libraries(game PRIVATE web_sqlite web_pugixml)
+target_compile_options(game PRIVATE ${WEB_OPTIMIZE})
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR} SUFFIX ".js")
 target_link_options(game PRIVATE
+    ${WEB_OPTIMIZE}
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1
@@ -66,7 +75,34 @@ set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets
 
 # The hand-written page and its scripts go beside the emitted ones.
 file(GLOB WEB_SHELL_FILES CONFIGURE_DEPENDS web/shell/*)
+set(WEB_SITE_FILES game.js game.wasm game.data)
 foreach(shell_file ${WEB_SHELL_FILES})
     get_filename_component(name ${shell_file} NAME)
     configure_file(${shell_file} ${WEB_SITE_DIR}/${name} COPYONLY)
+    list(APPEND WEB_SITE_FILES ${name})
 endforeach()
+
+# The precompressed copies, made once per build of their file (brotli at its best takes a few
+# seconds for the wasm and the data).
+find_program(WEB_BROTLI brotli)
+find_program(WEB_GZIP gzip)
+if(NOT WEB_BROTLI OR NOT WEB_GZIP)
+    message(FATAL_ERROR "brotli and gzip are needed for the site's compressed files: bash scripts/install-web-deps.sh")
+endif()
+set(WEB_COMPRESSED)
+foreach(name ${WEB_SITE_FILES})
+    set(file ${WEB_SITE_DIR}/${name})
+    # The emitted files come from the game's link (its game.js stands for all three).
+    set(source ${file})
+    if(name MATCHES "^game\\.")
+        set(source)
+    endif()
+    add_custom_command(OUTPUT ${file}.br ${file}.gz
+        COMMAND ${WEB_BROTLI} --force --keep --best ${name}
+        COMMAND ${WEB_GZIP} --force --keep --best --no-name ${name}
+        WORKING_DIRECTORY ${WEB_SITE_DIR}
+        DEPENDS ${source} game
+        COMMENT "Compressing ${name}" VERBATIM)
+    list(APPEND WEB_COMPRESSED ${file}.br ${file}.gz)
+endforeach()
+add_custom_target(site_compressed ALL DEPENDS ${WEB_COMPRESSED})
