@@ -99,6 +99,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("X-Content-Type-Options", "nosniff")
+        # A game portal's sandboxed frame has no origin of its own: its requests are
+        # cross-origin, and the public files may be read from anywhere.
+        self.send_header("Access-Control-Allow-Origin", "*")
 
     def log_message(self, format, *args):
         if os.environ.get("TWINESTEP_SERVE_QUIET") != "1":
