@@ -43,10 +43,12 @@ void GameKeys::key(GameKey key, bool down, bool repeat) {
 void GameKeys::fingerKey(bool& key, bool down) {
     const bool wasDown = isFingerDown();
     key = down;
-    if (!wasDown && isFingerDown())
+    if (!wasDown && isFingerDown()) {
         sink_(engine::TouchPhase::Began, kKeyTouchId, screenCentre());
-    else if (wasDown && !isFingerDown())
+        playerPressed_ = true;
+    } else if (wasDown && !isFingerDown()) {
         sink_(engine::TouchPhase::Ended, kKeyTouchId, screenCentre());
+    }
 }
 
 void GameKeys::pressPauseButton() {
@@ -71,6 +73,12 @@ void GameKeys::cancelAll() {
     spaceDown_ = upDown_ = false;
     if (pausePressed_) sink_(engine::TouchPhase::Cancelled, kKeyTouchId + 1, pausePoint_);
     pausePressed_ = false;
+}
+
+bool GameKeys::takePlayerPress() {
+    const bool pressed = playerPressed_;
+    playerPressed_ = false;
+    return pressed;
 }
 
 }  // namespace desktop

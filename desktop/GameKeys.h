@@ -1,8 +1,7 @@
-// The game's keys without a windowing library, for the browser (web/WebSession): the space bar
-// and the up arrow act as one finger at the middle of the screen (down while either is held);
-// Escape presses the run's pause button when one is shown and can be pressed, and lifts it
-// before the next frame. The same rules as the desktop's KeyboardInput, whose SDL events it
-// leaves to that class.
+// The game's keys, without a windowing library (the desktop's KeyboardInput feeds it SDL's
+// keys, the browser's WebSession the page's): the space bar and the up arrow act as one finger at
+// the middle of the screen (down while either is held); Escape presses the run's pause button
+// when one is shown and can be pressed, and lifts it before the next frame.
 #pragma once
 
 #include <functional>
@@ -29,6 +28,8 @@ class GameKeys {
     // The finger, if down, is cancelled (focus lost, page hidden).
     void cancelAll();
     bool isFingerDown() const { return spaceDown_ || upDown_; }
+    // A press of a finger key since the last call.
+    bool takePlayerPress();
 
   private:
     void fingerKey(bool& key, bool down);
@@ -39,6 +40,7 @@ class GameKeys {
     bool upDown_ = false;
     bool pausePressed_ = false;
     engine::Vec2 pausePoint_;
+    bool playerPressed_ = false;
 };
 
 }  // namespace desktop

@@ -130,7 +130,7 @@ void WebSession::frame() {
                     EM_ASM_DOUBLE({ return performance.now(); }));
         // The page takes its loading poster away.
         EM_ASM({
-            if (typeof TwinestepPage != = "undefined") TwinestepPage.firstFrame();
+            if (typeof TwinestepPage == "object") TwinestepPage.firstFrame();
         });
     }
 }
