@@ -551,6 +551,27 @@ try {
       await alone.close();
     }
 
+    // A write refused later (the quota full): the game plays on and the page says it did not save.
+    {
+      const { alone, page: full } = await openAlone({}, (ctx) => ctx.addInitScript(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.twinestepQuotaFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+          return put.apply(this, args);
+        };
+      }));
+      await full.goto(address);
+      await full.waitForFunction(() => window.twinestepTest && twinestepTest.ready() && twinestepTest.ticks() > 30, null, { timeout });
+      assert.equal(await shownText(full, "notice"), "", "a notice before anything failed");
+      await full.evaluate(() => { window.twinestepQuotaFull = true; });
+      await full.waitForTimeout(500);
+      await full.mouse.click(180, 320);
+      await full.waitForFunction(() => /could not be saved/.test(document.getElementById("notice").innerText), null, { timeout })
+        .catch(() => assert.fail("a refused write is not said"));
+      assert.ok((await full.evaluate(() => twinestepTest.ticks())) > 0);
+      await alone.close();
+    }
+
     // A game portal's frame sandboxed without allow-same-origin: no storage, the game all the same.
     {
       const { alone, page: portal, lines } = await openAlone();
