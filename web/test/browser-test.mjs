@@ -503,6 +503,47 @@ try {
     await alone.close();
   });
 
+  // A phone's browser lets sound start only from a gesture, and a touch's gesture comes with its
+  // lift (touchend), not its press: the first tap on the title wakes Web Audio. Headless Chromium
+  // lets any page play, and grants a touch's press activation too, so the page's audio context
+  // is held to the rule of the HTML standard's activation-triggering events: it starts suspended
+  // and resumes only inside a keydown, a mouse's press, a touch's lift or a click.
+  await section("a phone's first tap wakes the sound", async () => {
+    const { alone, page: tab } = await openAlone({ hasTouch: true, isMobile: true }, (ctx) => ctx.addInitScript(() => {
+      let activating = false;
+      const activates = (event) => event.type === "keydown" || event.type === "touchend" || event.type === "click" ||
+        ((event.type === "mousedown" || event.type === "pointerdown") && event.pointerType !== "touch") ||
+        (event.type === "pointerup" && event.pointerType !== "mouse");
+      for (const name of ["keydown", "mousedown", "pointerdown", "pointerup", "touchstart", "touchend", "click"]) {
+        // Registered before the page's own listeners, so it runs first.
+        window.addEventListener(name, (event) => {
+          activating = activates(event);
+          setTimeout(() => { activating = false; });
+        }, { capture: true });
+      }
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...options) {
+          super(...options);
+          super.suspend();
+        }
+        resume() {
+          if (!activating) return Promise.reject(new DOMException("not inside a gesture", "NotAllowedError"));
+          return super.resume();
+        }
+      };
+    }));
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.twinestepTest && twinestepTest.ready() && twinestepTest.ticks() > 30, null, { timeout });
+    await tab.waitForTimeout(500);
+    assert.equal(await tab.evaluate(() => TwinestepAudio.clock().state), "suspended", "the sound ran before any gesture");
+    await tab.touchscreen.tap(180, 320);
+    await tab.waitForFunction(() => TwinestepAudio.clock().state === "running", null, { timeout: 5000 })
+      .catch(() => assert.fail("the first tap left the sound asleep"));
+    await expectSoundRunning(tab, "after the first tap");
+    await alone.close();
+  });
+
   await section("a tall phone and full screen", async () => {
     // A tall phone (412 x 915): the canvas takes the whole height and the game draws into it, as
     // the desktop shows the extra height, with no black bars.
