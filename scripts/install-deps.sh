@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth
     e2fsprogs
-    python3-pil sox lame fonts-vlgothic
+    python3-pil python3-fonttools sox lame fonts-vlgothic
     python3-matplotlib
 )
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

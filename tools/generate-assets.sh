@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every asset the game loads, byte for byte, from the code in tools/:
 #   bash tools/generate-assets.sh [OUT_DIR]     (default: assets/ of this checkout)
-# Needs Debian's python3-pil (for /usr/bin/python3), sox, lame and fonts-vlgothic.
+# Needs Debian's python3-pil and python3-fonttools (for /usr/bin/python3), sox, lame and fonts-vlgothic.
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$tools/../assets}
@@ -9,6 +9,7 @@ python=/usr/bin/python3
 
 missing=()
 "$python" -c 'import PIL' 2>/dev/null || missing+=(python3-pil)
+"$python" -c 'import fontTools' 2>/dev/null || missing+=(python3-fonttools)
 command -v sox >/dev/null || missing+=(sox)
 command -v lame >/dev/null || missing+=(lame)
 [ -f /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf ] || missing+=(fonts-vlgothic)
@@ -29,6 +30,6 @@ export PYTHONDONTWRITEBYTECODE=1
 "$python" -m assetgen.bitmap_fonts "$out/fonts"
 "$python" -m assetgen.stages "$out/data"
 "$python" -m assetgen.sounds "$out/sounds"
-cp /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf "$out/fonts/main_font.ttf"
+"$python" -m assetgen.font_cut "$tools/.." "$out/fonts/main_font.ttf"
 cp /usr/share/doc/fonts-vlgothic/copyright "$out/fonts/main_font.LICENSE.txt"
 "$python" -m assetgen.validate frame_list.txt "$out"

@@ -54,6 +54,8 @@ EMSCRIPTEN_KEEPALIVE int twinestepStart() {
     session = new web::WebSession(*gameApp, "#canvas");
     if (!session->start()) {
         engine::log("web: the game could not start (see the lines above)");
+        // No frame loop runs to write the lines out.
+        engine::flushLog();
         return 0;
     }
     return 1;
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
     if (!parsed.ok()) {
         engine::log("web: %s", parsed.error.c_str());
+        engine::flushLog();
+        EM_ASM({ TwinestepPage.startFailed(); });
         return 2;
     }
     const desktop::RunnerOptions& options = parsed.options;
@@ -130,7 +134,9 @@ int main(int argc, char** argv) {
     EM_ASM(
         {
             TwinestepStore.mount(
-                FS, IDBFS, UTF8ToString($0), function() { Module._twinestepStart(); });
+                FS, IDBFS, UTF8ToString($0), function() {
+                    if (!Module._twinestepStart()) TwinestepPage.startFailed();
+                });
         },
         options.dataDir.empty() ? kStoreDir : options.dataDir.c_str());
     return 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "desktop/HostCommandHooks.h"
 #include "engine/Director.h"
@@ -26,7 +27,12 @@ engine::Director& director() {
 }  // namespace
 
 WebSession::WebSession(engine::Application& app, std::string canvasSelector)
-    : app_(app), canvas_(std::move(canvasSelector)), clock_(kAssumedRefreshSeconds) {}
+    : app_(app),
+      canvas_(std::move(canvasSelector)),
+      clock_(kAssumedRefreshSeconds),
+      keys_([](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+          director().queueTouch(phase, id, point);
+      }) {}
 
 WebSession::~WebSession() {
     director().reset();
@@ -122,6 +128,10 @@ void WebSession::frame() {
         firstFrameLogged_ = true;
         engine::log("web: first frame drawn %.0f ms after the page started loading",
                     EM_ASM_DOUBLE({ return performance.now(); }));
+        // The page takes its loading poster away.
+        EM_ASM({
+            if (typeof TwinestepPage == "object") TwinestepPage.firstFrame();
+        });
     }
 }
 
@@ -131,6 +141,7 @@ void WebSession::resetFrameStats() {
 }
 
 bool WebSession::tick() {
+    keys_.beforeFrame();
     desktop::runFrameHook();
     pumpWebHost();
     while (heldAt_.empty() && nextCommand_ < script_.size() &&
@@ -194,8 +205,13 @@ void WebSession::followActivity() {
     engine::flushLog();
 }
 
-void WebSession::enterBackground() {
+void WebSession::cancelFingers() {
     touches_.cancelAll();
+    keys_.cancelAll();
+}
+
+void WebSession::enterBackground() {
+    cancelFingers();
     if (inBackground_) {
         engine::log("web: the application is already in the background");
         return;
@@ -276,6 +292,24 @@ EM_BOOL WebSession::onTouch(int type, const EmscriptenTouchEvent* event, void* d
     return EM_TRUE;
 }
 
+EM_BOOL WebSession::onKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+    auto* self = static_cast<WebSession*>(data);
+    const std::string code = event->code;
+    desktop::GameKey key;
+    if (code == "Space")
+        key = desktop::GameKey::Space;
+    else if (code == "ArrowUp")
+        key = desktop::GameKey::Up;
+    else if (code == "Escape")
+        key = desktop::GameKey::Escape;
+    else
+        return EM_FALSE;
+    if (!director().getView()) return EM_FALSE;
+    self->keys_.key(key, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0);
+    // Taken, so Space and Up do not scroll the page.
+    return EM_TRUE;
+}
+
 void WebSession::installInput() {
     const char* target = canvas_.c_str();
     emscripten_set_mousedown_callback(target, this, EM_TRUE, &WebSession::onMouse);
@@ -288,6 +322,10 @@ void WebSession::installInput() {
     emscripten_set_touchmove_callback(target, this, EM_TRUE, &WebSession::onTouch);
     emscripten_set_touchend_callback(target, this, EM_TRUE, &WebSession::onTouch);
     emscripten_set_touchcancel_callback(target, this, EM_TRUE, &WebSession::onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                    &WebSession::onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                  &WebSession::onKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                    [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
                                        static_cast<WebSession*>(data)->fitCanvas();
@@ -305,7 +343,7 @@ void WebSession::installInput() {
         auto* self = static_cast<WebSession*>(data);
         self->focused_ = type == EMSCRIPTEN_EVENT_FOCUS;
         // A finger that was down when the focus went will never be seen to lift.
-        if (!self->focused_) self->touches_.cancelAll();
+        if (!self->focused_) self->cancelFingers();
         self->followActivity();
         return EM_FALSE;
     };

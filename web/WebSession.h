@@ -1,9 +1,10 @@
 // The game in a browser page: launches the application into the page's canvas, then steps frames
 // at a fixed 1/60 s from the page's animation frames and draws them with WebGL. The canvas keeps
 // its portrait shape (the page's style) and draws at its size times the device pixel ratio.
-// Hiding the page or moving the focus away sends the game to the background. The page's test hook
-// can hand over a replay script (the desktop driver's format): its frames count from the tick it
-// arrives at, and a "screenshot NAME" command holds the frames until resume(), so the page can
+// Hiding the page or moving the focus away sends the game to the background. The keys are the
+// desktop's: Space and Up a finger at the centre, Escape the run's pause button. The page's test
+// hook can hand over a replay script (the desktop driver's format): its frames count from the tick
+// it arrives at, and a "screenshot NAME" command holds the frames until resume(), so the page can
 // be looked at exactly there.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "desktop/FixedStepClock.h"
+#include "desktop/GameKeys.h"
 #include "desktop/ReplayScript.h"
 #include "engine/Application.h"
 #include "engine/gles/Gles2RenderBackend.h"
@@ -60,6 +62,8 @@ class WebSession {
     engine::Vec2 canvasPoint(long clientX, long clientY) const;
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data);
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* data);
+    void cancelFingers();
 
     engine::Application& app_;
     std::string canvas_;
@@ -67,6 +71,7 @@ class WebSession {
     desktop::FixedStepClock clock_;
     double lastMs_ = 0.0;
     PageTouches touches_;
+    desktop::GameKeys keys_;
     std::vector<desktop::ScriptCommand> script_;
     size_t nextCommand_ = 0;
     std::string heldAt_;

@@ -1,12 +1,14 @@
 // The game's sounds through Web Audio. Files come from the game's file system (FS); the browser
-// decodes them. The context starts on the first gesture, as browsers require.
+// decodes them. The context starts on the first gesture, as browsers require, and is never
+// suspended by the game: pausing holds the sounds that are playing (as the desktop's mixer
+// pauses its channels), and sounds asked for afterwards play as usual.
 "use strict";
 const TwinestepAudio = (() => {
   let context = null;
   const buffers = new Map(); // path -> Promise of an AudioBuffer (null when undecodable)
-  const playing = new Map(); // id -> { source, path, loop, pitch, pan, gain }
-  let paused = false;
-  const counts = { played: 0, started: 0, finished: 0, undecodable: 0 };
+  // id -> { source, buffer, loop, pitch, pan, gain, startedAt, offset, held }
+  const playing = new Map();
+  const counts = { played: 0, started: 0, finished: 0, undecodable: 0, held: 0, pauses: 0 };
 
   function ensureContext() {
     if (!context) {
@@ -16,10 +18,11 @@ const TwinestepAudio = (() => {
     }
     return context;
   }
-  for (const name of ["pointerdown", "touchstart", "keydown"]) {
+  // Only these carry the user's activation; on a touch screen that is the lift, not the press.
+  for (const name of ["pointerup", "touchend", "click", "keydown"]) {
     window.addEventListener(name, () => {
       const ctx = ensureContext();
-      if (ctx && ctx.state === "suspended" && !paused) ctx.resume();
+      if (ctx && ctx.state !== "running" && ctx.state !== "closed") ctx.resume().catch(() => {});
     }, { capture: true });
   }
 
@@ -45,10 +48,11 @@ const TwinestepAudio = (() => {
     return buffers.get(path);
   }
 
-  function start(id, entry, buffer) {
+  // Starts `entry` from its offset into the buffer (seconds of the buffer).
+  function start(id, entry) {
     const ctx = context;
     const source = ctx.createBufferSource();
-    source.buffer = buffer;
+    source.buffer = entry.buffer;
     source.loop = entry.loop;
     source.playbackRate.value = entry.pitch;
     const gain = ctx.createGain();
@@ -61,12 +65,30 @@ const TwinestepAudio = (() => {
     }
     node.connect(ctx.destination);
     source.onended = () => {
+      if (entry.source !== source) return; // held: stopped on purpose
       counts.finished++;
       if (playing.get(id) === entry) playing.delete(id);
     };
     entry.source = source;
-    source.start();
+    entry.startedAt = ctx.currentTime;
+    source.start(0, entry.offset);
     counts.started++;
+  }
+
+  // Stops `entry`'s source and keeps where in the buffer it was; false when it had ended.
+  function hold(entry) {
+    entry.held = true;
+    counts.held++;
+    if (!entry.source) return true;
+    const source = entry.source;
+    entry.source = null;
+    const duration = entry.buffer.duration;
+    let position = entry.offset + (context.currentTime - entry.startedAt) * entry.pitch;
+    if (entry.loop) position %= duration;
+    source.stop();
+    if (position >= duration) return false;
+    entry.offset = position;
+    return true;
   }
 
   return {
@@ -74,29 +96,51 @@ const TwinestepAudio = (() => {
       bufferFor(path);
     },
     play(id, path, loop, pitch, pan, gain) {
-      const entry = { source: null, loop, pitch, pan, gain };
+      const entry = { source: null, buffer: null, loop, pitch, pan, gain, startedAt: 0, offset: 0, held: false };
       playing.set(id, entry);
       counts.played++;
       bufferFor(path).then((buffer) => {
         // Stopped (or all stopped) before the sound was decoded.
         if (!buffer || playing.get(id) !== entry) return;
-        start(id, entry, buffer);
+        entry.buffer = buffer;
+        // Paused before it was decoded: it starts when the sounds resume.
+        if (!entry.held) start(id, entry);
       });
     },
     pauseAll() {
-      paused = true;
-      if (context) context.suspend();
+      counts.pauses++;
+      for (const [id, entry] of playing) {
+        if (!entry.held && !hold(entry)) {
+          counts.finished++;
+          playing.delete(id);
+        }
+      }
     },
     resumeAll() {
-      paused = false;
-      if (context) context.resume();
+      for (const [id, entry] of playing) {
+        if (!entry.held) continue;
+        entry.held = false;
+        if (entry.buffer) start(id, entry);
+      }
     },
-    // Sounds asked for, started, played to their end or stopped, and files that did not decode.
+    // Sounds asked for, started (again, after a pause), played to their end or stopped, held by
+    // a pause, files that did not decode, and the pauses asked for.
     counts() {
       return { ...counts };
     },
+    // The context's state and clock, for the page's test.
+    clock() {
+      return context ? { state: context.state, time: context.currentTime } : { state: "none", time: 0 };
+    },
     stopAll() {
-      for (const entry of playing.values()) if (entry.source) entry.source.stop();
+      for (const entry of playing.values()) {
+        const source = entry.source;
+        entry.source = null;
+        if (source) {
+          source.stop();
+          counts.finished++;
+        }
+      }
       playing.clear();
     },
   };
