@@ -24,7 +24,9 @@
 //
 // A corrupt file (SQLite says corrupt or not a database) is moved aside (renamed with a
 // ".corrupt-N" suffix, kept for inspection, its write-ahead log beside it) after every row that
-// can still be read has been taken over into the fresh store; both are logged. Busy, locked,
+// can still be read has been taken over into the fresh store; both are logged. The fresh store is
+// built and synced under a temporary name ("<file>.rescue") before anything is renamed, so a crash
+// at any point of the rescue loses no readable row: the next open finishes it. Busy, locked,
 // read-only and I/O errors never move a file aside.
 //
 // Typed reads answer the default when the key is absent or its stored text is not of the asked
@@ -132,6 +134,12 @@ class SettingsStore {
     MergeRule ruleOf(const std::string& key) const;
     // Reads the rows of a damaged file that can still be read.
     Values salvageRows() const;
+    // The crash-safe rescue of a damaged file at `target` (the store's real path): its readable
+    // rows are written beside it as a whole file, which then takes its place. Each answers false
+    // with `why` when a step failed.
+    static bool writeRescue(const std::string& target, const Values& rows, std::string& why);
+    static bool finishRescue(const std::string& target, std::string& aside, std::string& why);
+    static void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value);
     bool readSnapshot();
     bool readPrivateCopy();
     void closeDatabase();

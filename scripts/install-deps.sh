@@ -9,7 +9,7 @@ packages=(
     openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev clang-format
     xvfb xauth
-    e2fsprogs
+    e2fsprogs strace
     python3-pil sox lame fonts-vlgothic
     python3-matplotlib
 )
