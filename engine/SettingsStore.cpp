@@ -309,6 +309,7 @@ void SettingsStore::close() {
     dataVersion_ = -1;
     toldNotRegular_ = false;
     toldOtherWriter_ = false;
+    toldNoLockFile_ = false;
 }
 
 void SettingsStore::closeDatabase() {
@@ -322,20 +323,30 @@ void SettingsStore::disconnect() {
     closeDatabase();
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
+    withoutLockFile_ = false;
 }
 
 // A lock that dies with the process, so a killed game never leaves its store locked.
 bool SettingsStore::takeWriteLock() {
-    if (lockFd_ >= 0) return true;
+    if (isWriter()) return true;
     const std::string lockPath = path_ + ".lock";
     const int fd = ::open(lockPath.c_str(),
                           O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat info;
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        lockProblem_ = "its lock file " + lockPath +
-                       " cannot be made: " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
         if (fd >= 0) ::close(fd);
-        return false;
+        // No other game can hold a lock that cannot be made either: writing on under SQLite's own
+        // lock keeps every change durable, and each write still takes in what another game
+        // committed first.
+        if (!toldNoLockFile_) {
+            toldNoLockFile_ = true;
+            log("SettingsStore: its lock file %s cannot be made: %s; writing through SQLite's own "
+                "locking",
+                lockPath.c_str(), why.c_str());
+        }
+        withoutLockFile_ = true;
+        return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         lockProblem_ = "another game is using it";

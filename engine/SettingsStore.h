@@ -3,10 +3,12 @@
 // never touches the disk and a set is durable when it answers true.
 //
 // One writer per file: the store takes an exclusive lock on "<file>.lock" (flock) before it
-// writes. Another store on the same file (a second game on the desktop) reads the file, keeps its
-// own changes in memory with one log line, and writes them once it gets the lock, or when it
-// closes: then they are merged into the file in one transaction even without the lock. Every
-// write first takes in what another game committed since the store last read the file.
+// writes. When that lock file cannot be made (a folder, FIFO or dangling link in its place), the
+// store says so once and writes under SQLite's own locking alone, losing no durability. Another
+// store on the same file (a second game on the desktop) reads the file, keeps its own changes in
+// memory with one log line, and writes them once it gets the lock, or when it closes: then they are
+// merged into the file in one transaction even without the lock. Every write first takes in what
+// another game committed since the store last read the file.
 //
 // Nothing is written into a file whose values have not been read since the lock was taken. A file
 // that cannot be read at open (locked by another program, a full disk with a write-ahead log) is
@@ -79,8 +81,9 @@ class SettingsStore {
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
-    // Whether this store holds the file's write lock.
-    bool isWriter() const { return lockFd_ >= 0; }
+    // Whether this store holds the file's write lock, or writes under SQLite's own lock alone
+    // because the lock file cannot be made.
+    bool isWriter() const { return lockFd_ >= 0 || withoutLockFile_; }
     const std::string& getPath() const { return path_; }
 
     // Every key not listed merges as Latest. Kept across open and close.
@@ -160,6 +163,8 @@ class SettingsStore {
     std::string lockProblem_;     // why the write lock could not be taken
     bool toldNotRegular_ = false;
     bool toldOtherWriter_ = false;
+    bool withoutLockFile_ = false;  // the lock file cannot be made: SQLite's lock alone guards
+    bool toldNoLockFile_ = false;
 };
 
 }  // namespace engine

@@ -322,19 +322,46 @@ TEST_F(SettingsStoreRecoveryTest, ASecondGameThatEndsFirstMergesItsChangesAndThe
     EXPECT_EQ(onDisk("count.launch"), 12);
 }
 
-TEST_F(SettingsStoreRecoveryTest, AStoreWhoseLockFileCannotBeMadeIsReadAndNotWritten) {
+struct LockFileCase {
+    const char* label;
+    int (*make)(const std::string& lockPath);  // puts the unusable thing there; 0 when it did
+};
+
+void PrintTo(const LockFileCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class UnusableLockFileTest : public SettingsStoreRecoveryTest,
+                             public ::testing::WithParamInterface<LockFileCase> {};
+
+// No game can hold a lock file that cannot be made, so nothing is gained by keeping changes in
+// memory: each set is durable when it answers, and the reason is said once.
+TEST_P(UnusableLockFileTest, EverySetIsDurableAndTheReasonIsSaidOnce) {
     writeClosedStore({{"count.launch", 4}});
     ASSERT_EQ(std::remove((path() + ".lock").c_str()), 0);
-    ASSERT_EQ(::mkdir((path() + ".lock").c_str(), 0700), 0);
+    ASSERT_EQ(GetParam().make(path() + ".lock"), 0);
     SettingsStore store;
     EXPECT_TRUE(store.open(path()));
-    EXPECT_FALSE(store.isWriter());
     EXPECT_EQ(store.getInt("count.launch", 0), 4);
-    EXPECT_FALSE(store.setInt("count.launch", 5));
-    EXPECT_TRUE(capture_.contains("its lock file " + path() + ".lock cannot be made"));
+    EXPECT_TRUE(store.setInt("count.launch", 5));
+    EXPECT_TRUE(store.setBool("stage.cleared", true));
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(onDisk("count.launch"), 5);
+    EXPECT_EQ(onDisk("stage.cleared"), 1);
+    EXPECT_EQ(capture_.count("its lock file " + path() + ".lock cannot be made"), 1);
+    EXPECT_FALSE(capture_.contains("could not save"));
     EXPECT_FALSE(capture_.contains("another game"));
-    EXPECT_EQ(onDisk("count.launch"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableLockFileTest,
+    ::testing::Values(
+        LockFileCase{"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }},
+        LockFileCase{"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }},
+        LockFileCase{
+            "danglingLink",
+            [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()); }}),
+    [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.label; });
 
 // Child: opens the store at args[0] and sets a value; exits 0 when it ran in memory with the
 // refusal logged.
