@@ -20,6 +20,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/store/ShmAllocatingVfs.h"
 #include "engine/store/StoreFiles.h"
 
 namespace engine {
@@ -415,7 +416,7 @@ bool SettingsStore::writeRescue(const std::string& target, const Values& rows, s
     // A rollback journal, so that the finished file stands alone, without a log beside it.
     bool written =
         sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) == SQLITE_OK &&
+                        shmAllocatingVfs()) == SQLITE_OK &&
         sqlite3_exec(db,
                      "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN; "
                      "CREATE TABLE settings(key TEXT PRIMARY KEY, value)",
@@ -523,8 +524,8 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
         corruption = kNotADatabase;
         return false;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             shmAllocatingVfs());
     if (rc != SQLITE_OK) {
         log("SettingsStore: cannot open %s: %s; settings are kept in memory only", path_.c_str(),
             db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -693,7 +694,8 @@ void SettingsStore::takeFileValues(Values fileValues) {
 SettingsStore::Values SettingsStore::salvageRows() const {
     Values rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, shmAllocatingVfs()) ==
+        SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         for (const char* query : {"SELECT key, value FROM settings ORDER BY rowid",
                                   "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
@@ -724,7 +726,7 @@ bool SettingsStore::readSnapshot() {
     const std::string uri = fileUri(path_) + "?immutable=1";
     std::string verdict, corruption;
     bool read = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                nullptr) == SQLITE_OK &&
+                                shmAllocatingVfs()) == SQLITE_OK &&
                 quickCheck(db, verdict) && verdict == "ok";
     if (read) read = loadValues(db, corruption);
     sqlite3_close(db);
@@ -746,7 +748,8 @@ bool SettingsStore::readPrivateCopy() {
     if (read) {
         sqlite3* db = nullptr;
         std::string verdict, corruption;
-        read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, shmAllocatingVfs()) ==
+                   SQLITE_OK &&
                quickCheck(db, verdict) && verdict == "ok" && loadValues(db, corruption);
         sqlite3_close(db);
     }
