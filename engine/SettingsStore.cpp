@@ -491,8 +491,10 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
             directory.c_str(), std::strerror(errno));
         return false;
     }
+    // SQLite keeps the log and its index beside the file a link leads to.
+    const std::string target = storefiles::resolveLinks(path_);
     FileLook file = lookAt(path_);
-    for (const std::string& part : {path_, path_ + "-wal", path_ + "-shm"}) {
+    for (const std::string& part : {path_, target + "-wal", target + "-shm"}) {
         const FileLook look = part == path_ ? file : lookAt(part);
         if (look.kind != FileKind::Other) continue;
         if (!toldNotRegular_) {
@@ -505,7 +507,6 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
     }
     // Taken before the file is read, so that no other game writes between the read and ours.
     takeWriteLock();
-    const std::string target = storefiles::resolveLinks(path_);
     if (isWriter() && pathExists(target + kRescueSuffix)) {
         // A crash interrupted the rescue of a damaged store; its whole rescue lies beside it.
         std::string aside, why;
@@ -719,7 +720,8 @@ SettingsStore::Values SettingsStore::salvageRows() const {
 bool SettingsStore::readSnapshot() {
     const FileLook file = lookAt(path_);
     if (file.kind != FileKind::Regular || file.size <= 0 || !file.databaseHeader) return false;
-    const FileLook writeAheadLog = lookAt(path_ + "-wal");
+    const std::string target = storefiles::resolveLinks(path_);
+    const FileLook writeAheadLog = lookAt(target + "-wal");
     if (writeAheadLog.kind == FileKind::Regular && writeAheadLog.size > 0) return readPrivateCopy();
     // Without a log's frames the file alone is the whole truth: read it in place.
     sqlite3* db = nullptr;
@@ -744,7 +746,8 @@ bool SettingsStore::readPrivateCopy() {
     std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/twinestep-store-XXXXXX";
     if (!::mkdtemp(&pattern[0])) return false;
     const std::string copy = pattern + "/" + kFileName;
-    bool read = copyRegularFile(path_, copy) && copyRegularFile(path_ + "-wal", copy + "-wal");
+    bool read = copyRegularFile(path_, copy) &&
+                copyRegularFile(storefiles::resolveLinks(path_) + "-wal", copy + "-wal");
     if (read) {
         sqlite3* db = nullptr;
         std::string verdict, corruption;

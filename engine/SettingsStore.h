@@ -23,6 +23,8 @@
 //
 // Only regular files are opened (checked without blocking first): a FIFO, device or folder in
 // place of the store or its log is refused with a log line and the store works in memory only.
+// For a store that is a symbolic link, the log and its index are looked at beside the file the
+// link leads to, where SQLite keeps them.
 //
 // A corrupt file (SQLite says corrupt or not a database) is moved aside (renamed with a
 // ".corrupt-N" suffix, kept for inspection, its write-ahead log beside it) after every row that

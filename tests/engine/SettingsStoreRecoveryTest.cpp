@@ -379,6 +379,7 @@ struct NonRegularCase {
     const char* label;
     const char* suffix;  // after the store's name
     bool fifo;           // else a folder
+    bool throughLink;    // the store is a symbolic link; the odd file sits beside its target
 };
 
 void PrintTo(const NonRegularCase& c, std::ostream* out) {
@@ -390,8 +391,14 @@ class NonRegularFileTest : public SettingsStoreRecoveryTest,
 
 TEST_P(NonRegularFileTest, IsRefusedAtOnceAndLeftAsItIs) {
     const NonRegularCase& c = GetParam();
-    if (std::string(c.suffix) == "-wal") writeClosedStore({{"k", 1}});
-    const std::string odd = path() + c.suffix;
+    std::string real = path();
+    if (c.throughLink) {
+        real = dir_.file("elsewhere/" + std::string(SettingsStore::kFileName));
+        ASSERT_EQ(::mkdir(dir_.file("elsewhere").c_str(), 0700), 0);
+        ASSERT_EQ(::symlink(real.c_str(), path().c_str()), 0);
+    }
+    if (std::string(c.suffix) != "") writeClosedStore({{"k", 1}});
+    const std::string odd = real + c.suffix;
     ASSERT_EQ(c.fifo ? ::mkfifo(odd.c_str(), 0600) : ::mkdir(odd.c_str(), 0700), 0);
 
     const pid_t pid = testsupport::startChild("settings-open-non-regular", {path()});
@@ -414,13 +421,14 @@ TEST_P(NonRegularFileTest, IsRefusedAtOnceAndLeftAsItIs) {
     EXPECT_FALSE(setAside());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NonRegularFileTest,
-                         ::testing::Values(NonRegularCase{"fifoStore", "", true},
-                                           NonRegularCase{"fifoLog", "-wal", true},
-                                           NonRegularCase{"folderStore", "", false}),
-                         [](const ::testing::TestParamInfo<NonRegularCase>& info) {
-                             return info.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, NonRegularFileTest,
+    ::testing::Values(NonRegularCase{"fifoStore", "", true, false},
+                      NonRegularCase{"fifoLog", "-wal", true, false},
+                      NonRegularCase{"folderStore", "", false, false},
+                      NonRegularCase{"fifoLogBesideTheLinkedFile", "-wal", true, true},
+                      NonRegularCase{"folderIndexBesideTheLinkedFile", "-shm", false, true}),
+    [](const ::testing::TestParamInfo<NonRegularCase>& info) { return info.param.label; });
 
 TEST_F(SettingsStoreRecoveryTest, ABatchLandsWholeWithTheSyncsOfOneSet) {
     SettingsStore store;
