@@ -35,6 +35,10 @@ std::function<void()>& durableWriteListener() {
 // for a lock that is about to go.
 constexpr int kBusyTimeoutMs = 4;
 constexpr int kOpenBusyTimeoutMs = 150;
+// A game that closes with changes waiting waits this long for a commit of the other game that is
+// under way: closing is the last chance to save them, and a player closing a game expects a
+// moment's wait rather than a lost session.
+constexpr int kCloseBusyTimeoutMs = 2000;
 constexpr char kRescueSuffix[] = ".rescue";
 constexpr size_t kHeaderSize = 16;
 constexpr char kNotADatabase[] = "not an SQLite database";
@@ -292,7 +296,8 @@ void SettingsStore::close() {
     // merged into the file under SQLite's own lock, which the other game reads before it writes.
     if (!pending_.empty() && !path_.empty()) {
         batchDepth_ = 0;
-        if (db_) sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+        if (!db_) connect(kCloseBusyTimeoutMs);
+        if (db_) sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
         if (writePending("", true) && !isWriter())
             log("SettingsStore: merged this game's changes into %s on closing, while another game "
                 "holds it",

@@ -7,8 +7,9 @@
 // store says so once and writes under SQLite's own locking alone, losing no durability. Another
 // store on the same file (a second game on the desktop) reads the file, keeps its own changes in
 // memory with one log line, and writes them once it gets the lock, or when it closes: then they are
-// merged into the file in one transaction even without the lock. Every write first takes in what
-// another game committed since the store last read the file.
+// merged into the file in one transaction even without the lock, waiting up to 2 s for a commit of
+// the other game that is under way (a longer stall leaves them unsaved, with a log line). Every
+// write first takes in what another game committed since the store last read the file.
 //
 // Nothing is written into a file whose values have not been read since the lock was taken. A file
 // that cannot be read at open (locked by another program, a full disk with a write-ahead log) is

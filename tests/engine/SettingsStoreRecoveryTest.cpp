@@ -322,6 +322,36 @@ TEST_F(SettingsStoreRecoveryTest, ASecondGameThatEndsFirstMergesItsChangesAndThe
     EXPECT_EQ(onDisk("count.launch"), 12);
 }
 
+// The first game is inside a long commit (here 600 ms) just as the second closes: the second
+// waits for it and merges its changes, rather than dropping the session.
+TEST_F(SettingsStoreRecoveryTest, ASecondGameClosingWhileTheFirstStallsInACommitStillMerges) {
+    writeClosedStore({{"count.launch", 10}});
+    SettingsStore first;
+    first.setMergeRules(testRules);
+    ASSERT_TRUE(first.open(path()));
+    OtherConnection stalledCommit(path());
+    {
+        SettingsStore second;
+        second.setMergeRules(testRules);
+        ASSERT_TRUE(second.open(path()));
+        EXPECT_FALSE(second.setInt("count.launch", second.getInt("count.launch", 0) + 1));
+        EXPECT_FALSE(second.setInt("cleared", 1));
+        stalledCommit.run("BEGIN IMMEDIATE");
+        stalledCommit.run("INSERT INTO settings(key, value) VALUES('other', 1)");
+        std::thread finish([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            stalledCommit.run("COMMIT");
+        });
+        second.close();
+        finish.join();
+    }
+    EXPECT_TRUE(capture_.contains("merged this game's changes into " + path() + " on closing"));
+    EXPECT_FALSE(capture_.contains("never reached the disk"));
+    EXPECT_EQ(onDisk("count.launch"), 11);
+    EXPECT_EQ(onDisk("cleared"), 1);
+    EXPECT_EQ(onDisk("other"), 1);
+}
+
 struct LockFileCase {
     const char* label;
     int (*make)(const std::string& lockPath);  // puts the unusable thing there; 0 when it did

@@ -6,8 +6,9 @@
 // on a log left by a kill, a second game merging as it closes. The self-check drops the log's
 // syncs or the folder's syncs from a recording and must then find losing states.
 //
-// CI samples a few random states per cut; TWINESTEP_POWER_LOSS_RANDOM=N takes N per cut
-// (bash scripts/power-loss.sh runs the long form and prints the figures).
+// CI takes every subset of a cut's unsynced changes when there are at most 6, else a few random
+// ones; TWINESTEP_POWER_LOSS_RANDOM=N takes N random ones per cut and every subset up to 12
+// changes (bash scripts/power-loss.sh runs that long form and prints the figures).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -197,8 +198,10 @@ class PowerLossTest : public testsupport::GameFixture {
         memory_ = std::make_unique<testsupport::SmallFileSystem>(testsupport::FileSystemKind::Tmpfs,
                                                                  256LL << 20);
         stateDir_ = (memory_->mounted() ? memory_->path() : scratch_.path()) + "/state";
-        if (const char* random = std::getenv("TWINESTEP_POWER_LOSS_RANDOM"))
+        if (const char* random = std::getenv("TWINESTEP_POWER_LOSS_RANDOM")) {
             options_.randomPerCut = std::atoi(random);
+            options_.everySubsetUpTo = 12;
+        }
     }
     void TearDown() override {
         SettingsStore::setDataDir(dataDir.path());

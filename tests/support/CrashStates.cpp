@@ -117,6 +117,14 @@ size_t forEachCrashState(const FileOpLog& log, const CrashStateOptions& options,
             if (nd > 0 && sectorsOf(log.ops[pendingData[nd - 1]]) > 1)
                 emit(i, allData, allEntries, static_cast<long>(nd - 1),
                      sectorsOf(log.ops[pendingData[nd - 1]]) / 2, "the last write torn");
+            if (nd + ne <= static_cast<size_t>(options.everySubsetUpTo)) {
+                for (unsigned long subset = 0; subset < (1UL << (nd + ne)); ++subset) {
+                    std::vector<bool> data(nd), entry(ne);
+                    for (size_t d = 0; d < nd; ++d) data[d] = (subset >> d) & 1;
+                    for (size_t e = 0; e < ne; ++e) entry[e] = (subset >> (nd + e)) & 1;
+                    emit(i, data, entry, -1, 0, "subset " + std::to_string(subset));
+                }
+            }
             for (int r = 0; r < options.randomPerCut && (nd > 0 || ne > 0); ++r) {
                 std::bernoulli_distribution coin(
                     std::uniform_real_distribution<>(0.1, 0.9)(random));

@@ -26,8 +26,9 @@ struct CrashState {
 };
 
 struct CrashStateOptions {
-    int randomPerCut = 4;          // random subsets per cut, beside the fixed ones
-    bool dropFileSyncs = false;    // self-check: as if no file sync had been asked for
+    int randomPerCut = 4;        // random subsets per cut, beside the fixed ones
+    int everySubsetUpTo = 6;     // every subset where a cut has at most this many unsynced changes
+    bool dropFileSyncs = false;  // self-check: as if no file sync had been asked for
     bool dropFolderSyncs = false;  // self-check: as if no folder sync had been asked for
     std::string onlySyncsOf;       // with dropFileSyncs: drop only the syncs of this file name
     unsigned seed = 1;
