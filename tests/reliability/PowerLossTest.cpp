@@ -226,7 +226,21 @@ class PowerLossTest : public testsupport::GameFixture {
         for (const FileOp& op : log.ops)
             acks += op.kind == FileOp::Kind::Marker && op.data.rfind("ACK", 0) == 0;
         EXPECT_GE(acks, 8u) << "the session saved too little to judge";
+        if (std::getenv("TWINESTEP_POWER_LOSS_DUMP")) dump(log);
         return log;
+    }
+
+    // The recording, one operation a line.
+    static void dump(const FileOpLog& log) {
+        static const char* const kKinds[] = {"write", "truncate", "sync",        "create", "rename",
+                                             "link",  "unlink",   "sync folder", "marker"};
+        for (size_t i = 0; i < log.ops.size(); ++i) {
+            const FileOp& op = log.ops[i];
+            std::printf("%zu %s inode %d %s%s%s offset %lld bytes %zu %s\n", i,
+                        kKinds[static_cast<int>(op.kind)], op.inode, op.name.c_str(),
+                        op.to.empty() ? "" : " -> ", op.to.c_str(), op.offset, op.data.size(),
+                        op.kind == FileOp::Kind::Marker ? op.data.c_str() : "");
+        }
     }
 
     // Lays the state's files out and launches on them; "" when nothing was lost, else why.
