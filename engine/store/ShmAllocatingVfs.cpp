@@ -50,15 +50,16 @@ void watchShmDescriptors() {
     static bool done = false;
     if (done) return;
     done = true;
-    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-    if (!unix || unix->iVersion < 3 || !unix->xSetSystemCall || !unix->xGetSystemCall) return;
-    auto open = reinterpret_cast<OpenCall>(unix->xGetSystemCall(unix, "open"));
-    auto close = reinterpret_cast<CloseCall>(unix->xGetSystemCall(unix, "close"));
+    sqlite3_vfs* unixVfs = sqlite3_vfs_find("unix");
+    if (!unixVfs || unixVfs->iVersion < 3 || !unixVfs->xSetSystemCall || !unixVfs->xGetSystemCall)
+        return;
+    auto open = reinterpret_cast<OpenCall>(unixVfs->xGetSystemCall(unixVfs, "open"));
+    auto close = reinterpret_cast<CloseCall>(unixVfs->xGetSystemCall(unixVfs, "close"));
     if (!open || !close) return;
     realOpen = open;
     realClose = close;
-    unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(watchingOpen));
-    unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(watchingClose));
+    unixVfs->xSetSystemCall(unixVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(watchingOpen));
+    unixVfs->xSetSystemCall(unixVfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(watchingClose));
 }
 
 // Allocates the first `bytes` of the file without changing its size or content. False when the
