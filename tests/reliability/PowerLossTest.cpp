@@ -9,7 +9,9 @@
 // CI takes every subset of a cut's unsynced changes when there are at most 6, else a few random
 // ones; TWINESTEP_POWER_LOSS_RANDOM=N takes N random ones per cut and every subset up to 12
 // changes (bash scripts/power-loss.sh runs that long form and prints the figures).
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -230,6 +233,46 @@ class PowerLossTest : public testsupport::GameFixture {
         return log;
     }
 
+    static bool layOut(const CrashState& state, const std::string& folder) {
+        // The folder is flat: the store's files and nothing else.
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2)
+                    ::unlink((folder + "/" + entry->d_name).c_str());
+            ::closedir(dir);
+        }
+        ::mkdir(folder.c_str(), 0700);
+        for (const auto& file : state.files) {
+            FILE* out = std::fopen((folder + "/" + file.first).c_str(), "wb");
+            if (!out) return false;
+            std::fwrite(file.second.data(), 1, file.second.size(), out);
+            std::fclose(out);
+        }
+        return true;
+    }
+
+    // "PRAGMA integrity_check" through a connection that may roll back a journal or recover a log.
+    static std::string recoveredIntegrity(const std::string& path) {
+        sqlite3* db = nullptr;
+        std::string verdict;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            verdict = std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "?");
+        } else {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW) {
+                const unsigned char* line = sqlite3_column_text(statement, 0);
+                verdict = line ? reinterpret_cast<const char*>(line) : "";
+            } else {
+                verdict = std::string("cannot check: ") + sqlite3_errmsg(db);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return verdict;
+    }
+
     // The recording, one operation a line.
     static void dump(const FileOpLog& log) {
         static const char* const kKinds[] = {"write", "truncate", "sync",        "create", "rename",
@@ -246,15 +289,18 @@ class PowerLossTest : public testsupport::GameFixture {
     // Lays the state's files out and launches on them; "" when nothing was lost, else why.
     std::string check(const CrashState& state, const std::map<std::string, long long>& start,
                       const FileOpLog& log, bool wholeGame) {
-        std::system(("rm -rf '" + stateDir_ + "'").c_str());
-        ::mkdir(stateDir_.c_str(), 0700);
-        for (const auto& file : state.files) {
-            FILE* out = std::fopen((stateDir_ + "/" + file.first).c_str(), "wb");
-            if (!out) return "cannot lay out " + file.first;
-            std::fwrite(file.second.data(), 1, file.second.size(), out);
-            std::fclose(out);
-        }
         const Allowed allowed = allowedAt(log, state.cut, start);
+        const std::string path = stateDir_ + "/" + SettingsStore::kFileName;
+        std::string why;
+        // Before its rescue a damaged store is damaged, by design; any other must be sound as the
+        // cut left it (checked on a copy by a connection that may recover it, as any opener does).
+        if (!damagedAtStart_ && state.files.count(SettingsStore::kFileName)) {
+            if (!layOut(state, stateDir_ + "-check")) return "cannot lay the state out";
+            const std::string verdict =
+                recoveredIntegrity(stateDir_ + "-check/" + SettingsStore::kFileName);
+            if (verdict != "ok") why += " integrity as left: " + verdict + ";";
+        }
+        if (!layOut(state, stateDir_)) return "cannot lay the state out";
         engine::LogCapture quiet(true);
         SettingsStore::setDataDir(stateDir_);
         if (wholeGame) {
@@ -277,10 +323,8 @@ class PowerLossTest : public testsupport::GameFixture {
         const bool counted = !relaunched.hasUnsavedChanges();
         const int launches = PrivateUserDefault::getLaunchCount();
         SettingsStore::setDataDir(dataDir.path());
-        std::string why;
-        if (!lost.empty()) why += "lost:" + lost + ";";
+        if (!lost.empty()) why += " lost:" + lost + ";";
         if (!counted) why += " the launch was not saved;";
-        const std::string path = stateDir_ + "/" + SettingsStore::kFileName;
         const std::string verdict = testsupport::integrityCheck(path);
         if (verdict != "ok") why += " integrity: " + verdict + ";";
         const long long onDisk = testsupport::queryInteger(
@@ -334,6 +378,7 @@ class PowerLossTest : public testsupport::GameFixture {
     std::unique_ptr<testsupport::SmallFileSystem> memory_;
     std::string stateDir_;
     testsupport::CrashStateOptions options_;
+    bool damagedAtStart_ = false;
 };
 
 const std::map<std::string, long long> kSeasoned = {
@@ -370,6 +415,7 @@ TEST_F(PowerLossTest, TheRescueOfADamagedStore) {
         bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
     std::remove((store() + ".lock").c_str());
     session_.write("data/" + std::string(SettingsStore::kFileName), bytes);
+    damagedAtStart_ = true;
     expectNoLosingState("the rescue of a damaged store", record("rescue"), rows);
 }
 
