@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,14 +217,8 @@ TEST_F(SettingsStoreRecoveryTest, EveryReadableRowOfADamagedStoreIsTakenOver) {
         ASSERT_TRUE(store.open(path()));
         for (int i = 1; i <= kRows; ++i) ASSERT_TRUE(store.setInt("k" + std::to_string(i), i * 7));
     }
-    const long long indexPage = testsupport::queryInteger(
-        path(), "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
-    const long long pageSize = testsupport::queryInteger(path(), "PRAGMA page_size");
-    ASSERT_GT(indexPage, 1);
-    std::string bytes = testsupport::readWholeFile(path());
-    std::mt19937 noise(99);
-    for (long long at = (indexPage - 1) * pageSize; at < indexPage * pageSize; ++at)
-        bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
+    const std::string bytes = testsupport::withPrimaryKeyIndexGarbled(path());
+    ASSERT_FALSE(bytes.empty());
     dir_.write(SettingsStore::kFileName, bytes);
     ASSERT_EQ(testsupport::queryInteger(path(), "SELECT count(value) FROM settings NOT INDEXED"),
               kRows);

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -51,14 +50,8 @@ class SettingsStoreRescueTest : public ::testing::Test {
             for (int i = 1; i <= kRows; ++i)
                 ASSERT_TRUE(store.setInt("k" + std::to_string(i), valueOf(i)));
         }
-        const long long indexPage = testsupport::queryInteger(
-            path(), "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
-        const long long pageSize = testsupport::queryInteger(path(), "PRAGMA page_size");
-        ASSERT_GT(indexPage, 1);
-        std::string bytes = testsupport::readWholeFile(path());
-        std::mt19937 noise(99);
-        for (long long at = (indexPage - 1) * pageSize; at < indexPage * pageSize; ++at)
-            bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
+        const std::string bytes = testsupport::withPrimaryKeyIndexGarbled(path());
+        ASSERT_FALSE(bytes.empty());
         for (const char* suffix : {"", "-wal", "-shm", ".lock"})
             std::remove((path() + suffix).c_str());
         dir_.write(SettingsStore::kFileName, bytes);

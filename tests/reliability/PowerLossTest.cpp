@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -405,14 +404,8 @@ TEST_F(PowerLossTest, TheRescueOfADamagedStore) {
         rows["Twinestep_ClearCount_" + std::to_string(stage)] = stage;
     writeStore(rows);
     // Noise over the primary key's index: every row is still in the table.
-    const long long indexPage = testsupport::queryInteger(
-        store(), "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
-    const long long pageSize = testsupport::queryInteger(store(), "PRAGMA page_size");
-    ASSERT_GT(indexPage, 1);
-    std::string bytes = testsupport::readWholeFile(store());
-    std::mt19937 noise(99);
-    for (long long at = (indexPage - 1) * pageSize; at < indexPage * pageSize; ++at)
-        bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
+    const std::string bytes = testsupport::withPrimaryKeyIndexGarbled(store());
+    ASSERT_FALSE(bytes.empty());
     std::remove((store() + ".lock").c_str());
     session_.write("data/" + std::string(SettingsStore::kFileName), bytes);
     damagedAtStart_ = true;
