@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "engine/store/ForwardingFile.h"
+
 namespace engine {
 namespace {
 
@@ -83,21 +85,10 @@ int shmDescriptorOf(const std::string& shmPath) {
     return -1;
 }
 
-struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-    const char* name;  // SQLite keeps it until the file closes
-    bool mainDatabase;
-};
-
-sqlite3_file* real(sqlite3_file* f) {
-    return reinterpret_cast<File*>(f)->real;
-}
-
 int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    File* file = reinterpret_cast<File*>(f);
+    ForwardingFile* file = forwardingFile(f);
     const int rc = file->real->pMethods->xShmMap(file->real, region, size, extend, out);
-    if (rc != SQLITE_OK || !*out || !file->mainDatabase || !file->name) return rc;
+    if (rc != SQLITE_OK || !*out || !(file->flags & SQLITE_OPEN_MAIN_DB) || !file->name) return rc;
     const int fd = shmDescriptorOf(std::string(file->name) + kShmSuffix);
     if (fd >= 0 && !allocate(fd, static_cast<off_t>(region + 1) * size)) {
         *out = nullptr;
@@ -106,62 +97,14 @@ int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** ou
     return rc;
 }
 
-const sqlite3_io_methods& methods() {
-    static const sqlite3_io_methods m = {
-        3,
-        [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
-        [](sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-            return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
-        },
-        [](sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-            return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
-        },
-        [](sqlite3_file* f, sqlite3_int64 size) {
-            return real(f)->pMethods->xTruncate(real(f), size);
-        },
-        [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
-        [](sqlite3_file* f, sqlite3_int64* size) {
-            return real(f)->pMethods->xFileSize(real(f), size);
-        },
-        [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
-        [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
-        [](sqlite3_file* f, int* out) {
-            return real(f)->pMethods->xCheckReservedLock(real(f), out);
-        },
-        [](sqlite3_file* f, int op, void* arg) {
-            return real(f)->pMethods->xFileControl(real(f), op, arg);
-        },
-        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
-        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-        shmMap,
-        [](sqlite3_file* f, int offset, int n, int flags) {
-            return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-        },
-        [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
-        [](sqlite3_file* f, int deleteFlag) {
-            return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
-        },
-        [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-            return real(f)->pMethods->xFetch(real(f), offset, amount, out);
-        },
-        [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
-            return real(f)->pMethods->xUnfetch(real(f), offset, page);
-        },
-    };
-    return m;
-}
-
 int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    static const sqlite3_io_methods methods = forwardingMethods(nullptr, shmMap);
     sqlite3_vfs* wrapped = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    File* file = reinterpret_cast<File*>(f);
-    file->base.pMethods = nullptr;
-    if (wrapped->szOsFile > kRoomForWrappedFile) return SQLITE_CANTOPEN;
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->name = name;
-    file->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    const int rc = wrapped->xOpen(wrapped, name, file->real, flags, outFlags);
-    if (rc == SQLITE_OK && file->real->pMethods) file->base.pMethods = &methods();
-    return rc;
+    if (wrapped->szOsFile > kRoomForWrappedFile) {
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    return openForwardingFile(wrapped, name, f, flags, outFlags, &methods);
 }
 
 }  // namespace
@@ -176,7 +119,7 @@ const char* shmAllocatingVfs() {
         watchShmDescriptors();
         vfs = *wrapped;
         vfs.zName = kName;
-        vfs.szOsFile = static_cast<int>(sizeof(File)) + kRoomForWrappedFile;
+        vfs.szOsFile = static_cast<int>(sizeof(ForwardingFile)) + kRoomForWrappedFile;
         vfs.pAppData = wrapped;
         vfs.xOpen = &open;
         vfs.pNext = nullptr;
