@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/store/ForwardingFile.h"
@@ -27,6 +28,11 @@ std::map<int, std::string>& shmDescriptors() {
     static auto* descriptors = new std::map<int, std::string>;
     return *descriptors;
 }
+// SQLite's calls come from whichever thread opens a file, the store's or another's.
+std::mutex& shmDescriptorsLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
 using OpenCall = int (*)(const char*, int, int);
 using CloseCall = int (*)(int);
 OpenCall realOpen = nullptr;
@@ -39,12 +45,18 @@ bool endsWith(const char* text, const char* suffix) {
 
 int watchingOpen(const char* path, int flags, int mode) {
     const int fd = realOpen(path, flags, mode);
-    if (fd >= 0 && path && endsWith(path, kShmSuffix)) shmDescriptors()[fd] = path;
+    if (fd >= 0 && path && endsWith(path, kShmSuffix)) {
+        std::lock_guard<std::mutex> hold(shmDescriptorsLock());
+        shmDescriptors()[fd] = path;
+    }
     return fd;
 }
 
 int watchingClose(int fd) {
-    shmDescriptors().erase(fd);
+    {
+        std::lock_guard<std::mutex> hold(shmDescriptorsLock());
+        shmDescriptors().erase(fd);
+    }
     return realClose(fd);
 }
 
@@ -80,6 +92,7 @@ bool allocate(int fd, off_t bytes) {
 }
 
 int shmDescriptorOf(const std::string& shmPath) {
+    std::lock_guard<std::mutex> hold(shmDescriptorsLock());
     for (const auto& entry : shmDescriptors())
         if (entry.second == shmPath) return entry.first;
     return -1;
