@@ -407,7 +407,7 @@ bool SettingsStore::connect(int busyTimeoutMs) {
         log("SettingsStore: a fresh store at %s could not be made either", path_.c_str());
         return fail();
     }
-    if (!pending_.empty()) writePending("the values that waited");
+    if (!pending_.empty()) writePending("the values taken over");
     return true;
 }
 
