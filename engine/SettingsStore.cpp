@@ -20,6 +20,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/store/ShmAllocatingVfs.h"
+#include "engine/store/StoreFiles.h"
 
 namespace engine {
 namespace {
@@ -33,7 +35,11 @@ std::function<void()>& durableWriteListener() {
 // for a lock that is about to go.
 constexpr int kBusyTimeoutMs = 4;
 constexpr int kOpenBusyTimeoutMs = 150;
-constexpr int kMaxCorruptNames = 1000;
+// A game that closes with changes waiting waits this long for a commit of the other game that is
+// under way: closing is the last chance to save them, and a player closing a game expects a
+// moment's wait rather than a lost session.
+constexpr int kCloseBusyTimeoutMs = 2000;
+constexpr char kRescueSuffix[] = ".rescue";
 constexpr size_t kHeaderSize = 16;
 constexpr char kNotADatabase[] = "not an SQLite database";
 // Digits that read a saved float, and a double read from the file, back as the same number.
@@ -77,14 +83,6 @@ bool makeDirectories(const std::string& path) {
         if (slash == std::string::npos) return true;
         slash = path.find('/', slash + 1);
     }
-}
-
-// So that a newly made database file survives a power cut, not only its content.
-void syncDirectory(const std::string& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 enum class FileKind { Missing, Regular, Other, Unknown };
@@ -298,7 +296,8 @@ void SettingsStore::close() {
     // merged into the file under SQLite's own lock, which the other game reads before it writes.
     if (!pending_.empty() && !path_.empty()) {
         batchDepth_ = 0;
-        if (db_) sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+        if (!db_) connect(kCloseBusyTimeoutMs);
+        if (db_) sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
         if (writePending("", true) && !isWriter())
             log("SettingsStore: merged this game's changes into %s on closing, while another game "
                 "holds it",
@@ -316,6 +315,7 @@ void SettingsStore::close() {
     dataVersion_ = -1;
     toldNotRegular_ = false;
     toldOtherWriter_ = false;
+    toldNoLockFile_ = false;
 }
 
 void SettingsStore::closeDatabase() {
@@ -329,20 +329,30 @@ void SettingsStore::disconnect() {
     closeDatabase();
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
+    withoutLockFile_ = false;
 }
 
 // A lock that dies with the process, so a killed game never leaves its store locked.
 bool SettingsStore::takeWriteLock() {
-    if (lockFd_ >= 0) return true;
+    if (isWriter()) return true;
     const std::string lockPath = path_ + ".lock";
     const int fd = ::open(lockPath.c_str(),
                           O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat info;
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        lockProblem_ = "its lock file " + lockPath +
-                       " cannot be made: " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
         if (fd >= 0) ::close(fd);
-        return false;
+        // No other game can hold a lock that cannot be made either: writing on under SQLite's own
+        // lock keeps every change durable, and each write still takes in what another game
+        // committed first.
+        if (!toldNoLockFile_) {
+            toldNoLockFile_ = true;
+            log("SettingsStore: its lock file %s cannot be made: %s; writing through SQLite's own "
+                "locking",
+                lockPath.c_str(), why.c_str());
+        }
+        withoutLockFile_ = true;
+        return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         lockProblem_ = "another game is using it";
@@ -379,36 +389,102 @@ bool SettingsStore::connect(int busyTimeoutMs) {
         takeFileValues(std::move(salvaged));
         return fail();
     }
-    std::string aside;
-    for (int n = 1; n <= kMaxCorruptNames && aside.empty(); ++n) {
-        std::string candidate = path_ + ".corrupt-" + std::to_string(n);
-        if (!pathExists(candidate) && !pathExists(candidate + "-wal")) aside = candidate;
-    }
-    if (aside.empty() || std::rename(path_.c_str(), aside.c_str()) != 0) {
+    const std::string target = storefiles::resolveLinks(path_);
+    std::string aside, why;
+    if (!writeRescue(target, salvaged, why) || !finishRescue(target, aside, why)) {
         log("SettingsStore: %s is corrupt (%s) and could not be moved aside: %s; settings are "
             "kept in memory only",
-            path_.c_str(), corruption.c_str(),
-            aside.empty() ? "no free name" : std::strerror(errno));
+            path_.c_str(), corruption.c_str(), why.c_str());
         takeFileValues(std::move(salvaged));
         return fail();
     }
-    // The old log must not be replayed into the fresh database.
-    std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
-    std::remove((path_ + "-shm").c_str());
     log("SettingsStore: %s is corrupt (%s); moved aside to %s, starting a fresh store",
         path_.c_str(), corruption.c_str(), aside.c_str());
     if (!salvaged.empty())
         log("SettingsStore: took %zu readable values over from the damaged store", salvaged.size());
-    takeFileValues(salvaged);
-    // The fresh file holds none of them yet.
-    for (const auto& row : salvaged) pending_.insert(row.first);
-    for (const std::string& key : pending_) lastRead_.erase(key);
     corruption.clear();
     if (!connectOnce(busyTimeoutMs, corruption)) {
         log("SettingsStore: a fresh store at %s could not be made either", path_.c_str());
         return fail();
     }
     if (!pending_.empty()) writePending("the values taken over");
+    return true;
+}
+
+// The rescued rows are written to "<target>.rescue-partial" and synced; only then does the file
+// take the name "<target>.rescue", so a file of that name is always a whole rescue.
+bool SettingsStore::writeRescue(const std::string& target, const Values& rows, std::string& why) {
+    const std::string partial = target + kRescueSuffix + "-partial";
+    for (const char* suffix : {"", "-journal"}) std::remove((partial + suffix).c_str());
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    // A rollback journal, so that the finished file stands alone, without a log beside it.
+    bool written =
+        sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        shmAllocatingVfs()) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN; "
+                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value)",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
+                           &insert, nullptr) == SQLITE_OK;
+    for (auto row = rows.begin(); written && row != rows.end(); ++row) {
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, row->first.data(), static_cast<int>(row->first.size()),
+                          SQLITE_TRANSIENT);
+        bindValue(insert, 2, row->second);
+        written = sqlite3_step(insert) == SQLITE_DONE;
+    }
+    sqlite3_finalize(insert);
+    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) why = db ? sqlite3_errmsg(db) : "out of memory";
+    if (sqlite3_close(db) != SQLITE_OK) written = false;
+    if (!written) {
+        for (const char* suffix : {"", "-journal"}) std::remove((partial + suffix).c_str());
+        if (why.empty()) why = "the rescued store could not be closed";
+        return false;
+    }
+    if (std::rename(partial.c_str(), (target + kRescueSuffix).c_str()) != 0 ||
+        !storefiles::syncFolder(FileUtils::directoryOf(target))) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Puts a whole rescue in the damaged file's place, each step synced before the next, so a crash
+// between two steps leaves a state the next launch finishes from: the damaged file's log goes
+// aside first (it must never be replayed into the rescued file), then the damaged file, and last
+// the rescue takes the store's name. `aside` gets the damaged file's new name ("" when it was
+// already gone).
+bool SettingsStore::finishRescue(const std::string& target, std::string& aside, std::string& why) {
+    const std::string folder = FileUtils::directoryOf(target);
+    auto failed = [&](const std::string& step) {
+        why = step + ": " + std::strerror(errno);
+        return false;
+    };
+    const bool withLog = pathExists(target + "-wal") || pathExists(target + "-journal");
+    const std::string name = storefiles::asideName(target, withLog);
+    if (name.empty()) {
+        why = "no free name";
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string log = target + suffix;
+        if (pathExists(log) && std::rename(log.c_str(), (name + suffix).c_str()) != 0)
+            return failed("moving its log aside");
+    }
+    if (withLog && !storefiles::syncFolder(folder)) return failed("syncing its folder");
+    aside.clear();
+    if (pathExists(target)) {
+        if (std::rename(target.c_str(), name.c_str()) != 0) return failed("moving it aside");
+        aside = name;
+    }
+    std::remove((target + "-shm").c_str());
+    if (!storefiles::syncFolder(folder)) return failed("syncing its folder");
+    if (std::rename((target + kRescueSuffix).c_str(), target.c_str()) != 0)
+        return failed("putting the rescued store in its place");
+    if (!storefiles::syncFolder(folder)) return failed("syncing its folder");
     return true;
 }
 
@@ -420,8 +496,10 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
             directory.c_str(), std::strerror(errno));
         return false;
     }
-    const FileLook file = lookAt(path_);
-    for (const std::string& part : {path_, path_ + "-wal", path_ + "-shm"}) {
+    // SQLite keeps the log and its index beside the file a link leads to.
+    const std::string target = storefiles::resolveLinks(path_);
+    FileLook file = lookAt(path_);
+    for (const std::string& part : {path_, target + "-wal", target + "-shm"}) {
         const FileLook look = part == path_ ? file : lookAt(part);
         if (look.kind != FileKind::Other) continue;
         if (!toldNotRegular_) {
@@ -434,13 +512,26 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
     }
     // Taken before the file is read, so that no other game writes between the read and ours.
     takeWriteLock();
+    if (isWriter() && pathExists(target + kRescueSuffix)) {
+        // A crash interrupted the rescue of a damaged store; its whole rescue lies beside it.
+        std::string aside, why;
+        if (!finishRescue(target, aside, why)) {
+            log("SettingsStore: cannot finish the rescue of %s (%s); settings are kept in memory "
+                "only",
+                path_.c_str(), why.c_str());
+            return false;
+        }
+        log("SettingsStore: finished the rescue of %s that was interrupted%s%s", path_.c_str(),
+            aside.empty() ? "" : "; the damaged store is kept as ", aside.c_str());
+        file = lookAt(path_);
+    }
     const bool existed = file.kind != FileKind::Missing;
     if (file.kind == FileKind::Regular && file.size > 0 && !file.databaseHeader) {
         corruption = kNotADatabase;
         return false;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             shmAllocatingVfs());
     if (rc != SQLITE_OK) {
         log("SettingsStore: cannot open %s: %s; settings are kept in memory only", path_.c_str(),
             db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -497,7 +588,8 @@ bool SettingsStore::connectOnce(int busyTimeoutMs, std::string& corruption) {
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
                            &upsert_, nullptr) != SQLITE_OK)
         return failed("prepare");
-    if (!existed) syncDirectory(directory);
+    // So that a newly made database file survives a power cut, not only its content.
+    if (!existed) storefiles::syncFolder(directory);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return true;
 }
@@ -608,7 +700,8 @@ void SettingsStore::takeFileValues(Values fileValues) {
 SettingsStore::Values SettingsStore::salvageRows() const {
     Values rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, shmAllocatingVfs()) ==
+        SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         for (const char* query : {"SELECT key, value FROM settings ORDER BY rowid",
                                   "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
@@ -632,14 +725,15 @@ SettingsStore::Values SettingsStore::salvageRows() const {
 bool SettingsStore::readSnapshot() {
     const FileLook file = lookAt(path_);
     if (file.kind != FileKind::Regular || file.size <= 0 || !file.databaseHeader) return false;
-    const FileLook writeAheadLog = lookAt(path_ + "-wal");
+    const std::string target = storefiles::resolveLinks(path_);
+    const FileLook writeAheadLog = lookAt(target + "-wal");
     if (writeAheadLog.kind == FileKind::Regular && writeAheadLog.size > 0) return readPrivateCopy();
     // Without a log's frames the file alone is the whole truth: read it in place.
     sqlite3* db = nullptr;
     const std::string uri = fileUri(path_) + "?immutable=1";
     std::string verdict, corruption;
     bool read = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                nullptr) == SQLITE_OK &&
+                                shmAllocatingVfs()) == SQLITE_OK &&
                 quickCheck(db, verdict) && verdict == "ok";
     if (read) read = loadValues(db, corruption);
     sqlite3_close(db);
@@ -657,11 +751,13 @@ bool SettingsStore::readPrivateCopy() {
     std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/twinestep-store-XXXXXX";
     if (!::mkdtemp(&pattern[0])) return false;
     const std::string copy = pattern + "/" + kFileName;
-    bool read = copyRegularFile(path_, copy) && copyRegularFile(path_ + "-wal", copy + "-wal");
+    bool read = copyRegularFile(path_, copy) &&
+                copyRegularFile(storefiles::resolveLinks(path_) + "-wal", copy + "-wal");
     if (read) {
         sqlite3* db = nullptr;
         std::string verdict, corruption;
-        read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        read = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, shmAllocatingVfs()) ==
+                   SQLITE_OK &&
                quickCheck(db, verdict) && verdict == "ok" && loadValues(db, corruption);
         sqlite3_close(db);
     }
@@ -779,6 +875,30 @@ bool SettingsStore::set(const std::string& key, Kind kind, std::string text) {
     return writePending("\"" + key + "\"");
 }
 
+void SettingsStore::bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+    switch (value.kind) {
+        case Kind::Bool:
+            sqlite3_bind_int(statement, index, value.text == "1" ? 1 : 0);
+            break;
+        case Kind::Int: {
+            int64_t n = 0;
+            parseWholeNumber(value.text, n);
+            sqlite3_bind_int64(statement, index, n);
+            break;
+        }
+        case Kind::Float: {
+            double d = 0.0;
+            parseRealNumber(value.text, d);
+            sqlite3_bind_double(statement, index, d);
+            break;
+        }
+        case Kind::Text:
+            sqlite3_bind_text(statement, index, value.text.data(),
+                              static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
+            break;
+    }
+}
+
 bool SettingsStore::writePending(const std::string& what, bool evenWithoutTheLock) {
     auto report = [&](const std::string& why) {
         if (!what.empty())
@@ -808,27 +928,7 @@ bool SettingsStore::writePending(const std::string& what, bool evenWithoutTheLoc
         const StoredValue& value = values_[key];
         sqlite3_reset(upsert_);
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        switch (value.kind) {
-            case Kind::Bool:
-                sqlite3_bind_int(upsert_, 2, value.text == "1" ? 1 : 0);
-                break;
-            case Kind::Int: {
-                int64_t n = 0;
-                parseWholeNumber(value.text, n);
-                sqlite3_bind_int64(upsert_, 2, n);
-                break;
-            }
-            case Kind::Float: {
-                double d = 0.0;
-                parseRealNumber(value.text, d);
-                sqlite3_bind_double(upsert_, 2, d);
-                break;
-            }
-            case Kind::Text:
-                sqlite3_bind_text(upsert_, 2, value.text.data(),
-                                  static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
-                break;
-        }
+        bindValue(upsert_, 2, value);
         if (sqlite3_step(upsert_) != SQLITE_DONE) {
             std::string why = sqlite3_errmsg(db_);
             sqlite3_reset(upsert_);

@@ -3,9 +3,12 @@
 // never touches the disk and a set is durable when it answers true.
 //
 // One writer per file: the store takes an exclusive lock on "<file>.lock" (flock) before it
-// writes. Another store on the same file (a second game on the desktop) reads the file, keeps its
-// own changes in memory with one log line, and writes them once it gets the lock, or when it
-// closes: then they are merged into the file in one transaction even without the lock. Every
+// writes. When that lock file cannot be made (a folder, FIFO or dangling link in its place), the
+// store says so once and writes under SQLite's own locking alone, losing no durability. Another
+// store on the same file (a second game on the desktop) reads the file, keeps its own changes in
+// memory with one log line, and writes them once it gets the lock, or when it closes: then they are
+// merged into the file in one transaction even without the lock, waiting up to 2 s for a commit of
+// the other game that is under way (a longer stall leaves them unsaved, with a log line). Every
 // write first takes in what another game committed since the store last read the file.
 //
 // Nothing is written into a file whose values have not been read since the lock was taken. A file
@@ -21,10 +24,14 @@
 //
 // Only regular files are opened (checked without blocking first): a FIFO, device or folder in
 // place of the store or its log is refused with a log line and the store works in memory only.
+// For a store that is a symbolic link, the log and its index are looked at beside the file the
+// link leads to, where SQLite keeps them.
 //
 // A corrupt file (SQLite says corrupt or not a database) is moved aside (renamed with a
 // ".corrupt-N" suffix, kept for inspection, its write-ahead log beside it) after every row that
-// can still be read has been taken over into the fresh store; both are logged. Busy, locked,
+// can still be read has been taken over into the fresh store; both are logged. The fresh store is
+// built and synced under a temporary name ("<file>.rescue") before anything is renamed, so a crash
+// at any point of the rescue loses no readable row: the next open finishes it. Busy, locked,
 // read-only and I/O errors never move a file aside.
 //
 // Typed reads answer the default when the key is absent or its stored text is not of the asked
@@ -77,8 +84,9 @@ class SettingsStore {
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
-    // Whether this store holds the file's write lock.
-    bool isWriter() const { return lockFd_ >= 0; }
+    // Whether this store holds the file's write lock, or writes under SQLite's own lock alone
+    // because the lock file cannot be made.
+    bool isWriter() const { return lockFd_ >= 0 || withoutLockFile_; }
     const std::string& getPath() const { return path_; }
 
     // Every key not listed merges as Latest. Kept across open and close.
@@ -132,6 +140,12 @@ class SettingsStore {
     MergeRule ruleOf(const std::string& key) const;
     // Reads the rows of a damaged file that can still be read.
     Values salvageRows() const;
+    // The crash-safe rescue of a damaged file at `target` (the store's real path): its readable
+    // rows are written beside it as a whole file, which then takes its place. Each answers false
+    // with `why` when a step failed.
+    static bool writeRescue(const std::string& target, const Values& rows, std::string& why);
+    static bool finishRescue(const std::string& target, std::string& aside, std::string& why);
+    static void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value);
     bool readSnapshot();
     bool readPrivateCopy();
     void closeDatabase();
@@ -152,6 +166,8 @@ class SettingsStore {
     std::string lockProblem_;     // why the write lock could not be taken
     bool toldNotRegular_ = false;
     bool toldOtherWriter_ = false;
+    bool withoutLockFile_ = false;  // the lock file cannot be made: SQLite's lock alone guards
+    bool toldNoLockFile_ = false;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ packages=(
     openjdk-17-jdk-headless default-jdk-headless
     clang libclang-rt-14-dev clang-format
     xvfb xauth
-    e2fsprogs
+    e2fsprogs strace
     python3-pil python3-fonttools sox lame fonts-vlgothic
     python3-matplotlib
 )

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,14 +217,8 @@ TEST_F(SettingsStoreRecoveryTest, EveryReadableRowOfADamagedStoreIsTakenOver) {
         ASSERT_TRUE(store.open(path()));
         for (int i = 1; i <= kRows; ++i) ASSERT_TRUE(store.setInt("k" + std::to_string(i), i * 7));
     }
-    const long long indexPage = testsupport::queryInteger(
-        path(), "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
-    const long long pageSize = testsupport::queryInteger(path(), "PRAGMA page_size");
-    ASSERT_GT(indexPage, 1);
-    std::string bytes = testsupport::readWholeFile(path());
-    std::mt19937 noise(99);
-    for (long long at = (indexPage - 1) * pageSize; at < indexPage * pageSize; ++at)
-        bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
+    const std::string bytes = testsupport::withPrimaryKeyIndexGarbled(path());
+    ASSERT_FALSE(bytes.empty());
     dir_.write(SettingsStore::kFileName, bytes);
     ASSERT_EQ(testsupport::queryInteger(path(), "SELECT count(value) FROM settings NOT INDEXED"),
               kRows);
@@ -322,19 +315,76 @@ TEST_F(SettingsStoreRecoveryTest, ASecondGameThatEndsFirstMergesItsChangesAndThe
     EXPECT_EQ(onDisk("count.launch"), 12);
 }
 
-TEST_F(SettingsStoreRecoveryTest, AStoreWhoseLockFileCannotBeMadeIsReadAndNotWritten) {
+// The first game is inside a long commit (here 600 ms) just as the second closes: the second
+// waits for it and merges its changes, rather than dropping the session.
+TEST_F(SettingsStoreRecoveryTest, ASecondGameClosingWhileTheFirstStallsInACommitStillMerges) {
+    writeClosedStore({{"count.launch", 10}});
+    SettingsStore first;
+    first.setMergeRules(testRules);
+    ASSERT_TRUE(first.open(path()));
+    OtherConnection stalledCommit(path());
+    {
+        SettingsStore second;
+        second.setMergeRules(testRules);
+        ASSERT_TRUE(second.open(path()));
+        EXPECT_FALSE(second.setInt("count.launch", second.getInt("count.launch", 0) + 1));
+        EXPECT_FALSE(second.setInt("cleared", 1));
+        stalledCommit.run("BEGIN IMMEDIATE");
+        stalledCommit.run("INSERT INTO settings(key, value) VALUES('other', 1)");
+        std::thread finish([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            stalledCommit.run("COMMIT");
+        });
+        second.close();
+        finish.join();
+    }
+    EXPECT_TRUE(capture_.contains("merged this game's changes into " + path() + " on closing"));
+    EXPECT_FALSE(capture_.contains("never reached the disk"));
+    EXPECT_EQ(onDisk("count.launch"), 11);
+    EXPECT_EQ(onDisk("cleared"), 1);
+    EXPECT_EQ(onDisk("other"), 1);
+}
+
+struct LockFileCase {
+    const char* label;
+    int (*make)(const std::string& lockPath);  // puts the unusable thing there; 0 when it did
+};
+
+void PrintTo(const LockFileCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class UnusableLockFileTest : public SettingsStoreRecoveryTest,
+                             public ::testing::WithParamInterface<LockFileCase> {};
+
+// No game can hold a lock file that cannot be made, so nothing is gained by keeping changes in
+// memory: each set is durable when it answers, and the reason is said once.
+TEST_P(UnusableLockFileTest, EverySetIsDurableAndTheReasonIsSaidOnce) {
     writeClosedStore({{"count.launch", 4}});
     ASSERT_EQ(std::remove((path() + ".lock").c_str()), 0);
-    ASSERT_EQ(::mkdir((path() + ".lock").c_str(), 0700), 0);
+    ASSERT_EQ(GetParam().make(path() + ".lock"), 0);
     SettingsStore store;
     EXPECT_TRUE(store.open(path()));
-    EXPECT_FALSE(store.isWriter());
     EXPECT_EQ(store.getInt("count.launch", 0), 4);
-    EXPECT_FALSE(store.setInt("count.launch", 5));
-    EXPECT_TRUE(capture_.contains("its lock file " + path() + ".lock cannot be made"));
+    EXPECT_TRUE(store.setInt("count.launch", 5));
+    EXPECT_TRUE(store.setBool("stage.cleared", true));
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(onDisk("count.launch"), 5);
+    EXPECT_EQ(onDisk("stage.cleared"), 1);
+    EXPECT_EQ(capture_.count("its lock file " + path() + ".lock cannot be made"), 1);
+    EXPECT_FALSE(capture_.contains("could not save"));
     EXPECT_FALSE(capture_.contains("another game"));
-    EXPECT_EQ(onDisk("count.launch"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableLockFileTest,
+    ::testing::Values(
+        LockFileCase{"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }},
+        LockFileCase{"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }},
+        LockFileCase{
+            "danglingLink",
+            [](const std::string& p) { return ::symlink("/nonexistent/lock", p.c_str()); }}),
+    [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.label; });
 
 // Child: opens the store at args[0] and sets a value; exits 0 when it ran in memory with the
 // refusal logged.
@@ -352,6 +402,7 @@ struct NonRegularCase {
     const char* label;
     const char* suffix;  // after the store's name
     bool fifo;           // else a folder
+    bool throughLink;    // the store is a symbolic link; the odd file sits beside its target
 };
 
 void PrintTo(const NonRegularCase& c, std::ostream* out) {
@@ -363,8 +414,14 @@ class NonRegularFileTest : public SettingsStoreRecoveryTest,
 
 TEST_P(NonRegularFileTest, IsRefusedAtOnceAndLeftAsItIs) {
     const NonRegularCase& c = GetParam();
-    if (std::string(c.suffix) == "-wal") writeClosedStore({{"k", 1}});
-    const std::string odd = path() + c.suffix;
+    std::string real = path();
+    if (c.throughLink) {
+        real = dir_.file("elsewhere/" + std::string(SettingsStore::kFileName));
+        ASSERT_EQ(::mkdir(dir_.file("elsewhere").c_str(), 0700), 0);
+        ASSERT_EQ(::symlink(real.c_str(), path().c_str()), 0);
+    }
+    if (std::string(c.suffix) != "") writeClosedStore({{"k", 1}});
+    const std::string odd = real + c.suffix;
     ASSERT_EQ(c.fifo ? ::mkfifo(odd.c_str(), 0600) : ::mkdir(odd.c_str(), 0700), 0);
 
     const pid_t pid = testsupport::startChild("settings-open-non-regular", {path()});
@@ -387,13 +444,14 @@ TEST_P(NonRegularFileTest, IsRefusedAtOnceAndLeftAsItIs) {
     EXPECT_FALSE(setAside());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NonRegularFileTest,
-                         ::testing::Values(NonRegularCase{"fifoStore", "", true},
-                                           NonRegularCase{"fifoLog", "-wal", true},
-                                           NonRegularCase{"folderStore", "", false}),
-                         [](const ::testing::TestParamInfo<NonRegularCase>& info) {
-                             return info.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, NonRegularFileTest,
+    ::testing::Values(NonRegularCase{"fifoStore", "", true, false},
+                      NonRegularCase{"fifoLog", "-wal", true, false},
+                      NonRegularCase{"folderStore", "", false, false},
+                      NonRegularCase{"fifoLogBesideTheLinkedFile", "-wal", true, true},
+                      NonRegularCase{"folderIndexBesideTheLinkedFile", "-shm", false, true}),
+    [](const ::testing::TestParamInfo<NonRegularCase>& info) { return info.param.label; });
 
 TEST_F(SettingsStoreRecoveryTest, ABatchLandsWholeWithTheSyncsOfOneSet) {
     SettingsStore store;

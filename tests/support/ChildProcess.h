@@ -78,10 +78,12 @@ inline bool registerChildAction(const std::string& name, ChildAction action) {
 }
 
 // Starts the action in a new process of this binary with `environment` ("NAME=value") added, and
-// answers its process id without waiting for it (-1 when it could not be started). The child
+// answers its process id without waiting for it (-1 when it could not be started). A `wrapper`
+// (a command and its arguments) runs the binary as its last argument. The child
 // inherits every descriptor not marked close-on-exec, so a pipe can carry its reports.
 inline pid_t startChild(const std::string& name, const std::vector<std::string>& args,
-                        const std::vector<std::string>& environment = {}) {
+                        const std::vector<std::string>& environment = {},
+                        const std::vector<std::string>& wrapper = {}) {
     std::string joined;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) joined += detail::kArgSeparator;
@@ -103,17 +105,28 @@ inline pid_t startChild(const std::string& name, const std::vector<std::string>&
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
 
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, nullptr};
+    // Under a wrapper (say a tracer) the program is named by its real path.
+    char self[4096] = "/proc/self/exe";
+    if (!wrapper.empty()) {
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return -1;
+        self[n] = '\0';
+    }
+    std::vector<std::string> words = wrapper;
+    words.push_back(self);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     return pid;
 }
 
 // As startChild, then waits and answers the child's wait status (-1 when it could not be started).
 inline int runChild(const std::string& name, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment = {}) {
-    pid_t pid = startChild(name, args, environment);
+                    const std::vector<std::string>& environment = {},
+                    const std::vector<std::string>& wrapper = {}) {
+    pid_t pid = startChild(name, args, environment, wrapper);
     if (pid < 0) return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return -1;

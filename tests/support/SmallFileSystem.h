@@ -22,7 +22,9 @@ enum class FileSystemKind { Ext4Image, Tmpfs };
 
 class SmallFileSystem {
   public:
-    SmallFileSystem(FileSystemKind kind, long long bytes) : mountPoint_(scratch_.file("mount")) {
+    // `blockSize` (ext4 only): 0 for mkfs's choice, else 1024, 2048 or 4096.
+    SmallFileSystem(FileSystemKind kind, long long bytes, int blockSize = 0)
+        : mountPoint_(scratch_.file("mount")) {
         if (::geteuid() != 0) {
             whyNot_ = "mounting a small file system needs root";
             return;
@@ -47,7 +49,8 @@ class SmallFileSystem {
                 return;
             }
             ::close(fd);
-            if (!succeeds("mkfs.ext4 -q -F -m 0 '" + image + "' >/dev/null 2>&1")) {
+            const std::string blocks = blockSize ? " -b " + std::to_string(blockSize) : "";
+            if (!succeeds("mkfs.ext4 -q -F -m 0" + blocks + " '" + image + "' >/dev/null 2>&1")) {
                 whyNot_ = "mkfs.ext4 failed (is e2fsprogs installed?)";
                 return;
             }
@@ -88,6 +91,13 @@ class SmallFileSystem {
         }
         ::close(fd);
         return total;
+    }
+
+    // Frees about `bytes` again (to the block) by shortening `filler`, as written by fillUp.
+    bool leaveFree(const std::string& filler, long long bytes) const {
+        struct stat info;
+        return ::stat(filler.c_str(), &info) == 0 && info.st_size >= bytes &&
+               ::truncate(filler.c_str(), info.st_size - bytes) == 0;
     }
 
   private:

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
+
+#include "support/ScratchDir.h"
 
 namespace testsupport {
 
@@ -52,6 +55,22 @@ inline long long queryInteger(const std::string& path, const std::string& query)
     }
     sqlite3_close(db);
     return result;
+}
+
+// The bytes of the closed store at `path` with the page of its index (the primary key's) turned to
+// noise: every row is still in the table, but SQLite calls the file corrupt. "" when it has none.
+inline std::string withPrimaryKeyIndexGarbled(const std::string& path) {
+    const long long indexPage =
+        queryInteger(path, "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    const long long pageSize = queryInteger(path, "PRAGMA page_size");
+    std::string bytes = readWholeFile(path);
+    if (indexPage <= 1 || pageSize <= 0 ||
+        static_cast<long long>(bytes.size()) < indexPage * pageSize)
+        return "";
+    std::mt19937 noise(99);
+    for (long long at = (indexPage - 1) * pageSize; at < indexPage * pageSize; ++at)
+        bytes[static_cast<size_t>(at)] = static_cast<char>(noise());
+    return bytes;
 }
 
 // Makes `folder` hold a settings store, written by the sqlite3 shell as another program would,
