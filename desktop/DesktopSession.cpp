@@ -7,12 +7,16 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 
 namespace desktop {
 namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
 constexpr uint64_t kTicksPerSecond = 60;
+constexpr const char* kNotSavingTitle = " - progress is not being saved";
+// How often the session looks whether progress reaches the disk.
+constexpr uint64_t kSaveStatusTicks = 60;
 // How long a stopped frame loop waits for window events before it looks at the time again.
 constexpr int kBackgroundWaitMs = 10;
 
@@ -96,13 +100,39 @@ bool DesktopSession::launch() {
         return false;
     }
     if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
-    engine::View* view = director().getView();
-    if (view->getFrameSize() != display_.getPixelSize())
-        view->setFrameSize(display_.getPixelSize());
-    display_.show();
-    windowSize_ = display_.getWindowSize();
     backend_ = std::make_unique<SdlRenderBackend>(display_.getRenderer());
+    fitGameToWindow();
+    display_.show();
     return true;
+}
+
+void DesktopSession::followSaveStatus() {
+    // A store nobody opened has nothing waiting, and asking must not open one.
+    if (!engine::SettingsStore::hasInstance()) return;
+    const bool notSaving = engine::SettingsStore::getInstance().hasUnsavedChanges();
+    if (notSaving == notSaving_) return;
+    notSaving_ = notSaving;
+    const engine::View* view = director().getView();
+    const std::string title = view ? view->getTitle() : kFallbackTitle;
+    display_.setTitle(notSaving ? title + kNotSavingTitle : title);
+    if (notSaving && !toldNotSaving_) {
+        toldNotSaving_ = true;
+        engine::log("runner: progress is not being saved in \"%s\" (see the lines above); the "
+                    "game plays on and keeps it in memory until it can be written",
+                    engine::SettingsStore::getDataDir().c_str());
+    }
+}
+
+void DesktopSession::fitGameToWindow() {
+    geometry_ = display_.getGeometry();
+    const engine::Rect& game = geometry_.game;
+    if (engine::View* view = director().getView())
+        if (view->getFrameSize() != game.size) view->setFrameSize(game.size);
+    if (backend_)
+        backend_->setViewport(SDL_Rect{static_cast<int>(game.origin.x),
+                                       static_cast<int>(game.origin.y),
+                                       static_cast<int>(game.size.width),
+                                       static_cast<int>(game.size.height)});
 }
 
 bool DesktopSession::reachedFrameLimit() const {
@@ -124,6 +154,7 @@ bool DesktopSession::tick() {
         fail();
     }
     if (quit_ || reachedFrameLimit()) return false;
+    if (ticks_ % kSaveStatusTicks == 0) followSaveStatus();
     // Headless without a frame limit, the run ends once the script has run to its end.
     if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
     keys_.beforeFrame();
@@ -180,10 +211,7 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // Mouse events queued before this one were made at the old size.
-                windowSize_ = engine::Size(static_cast<float>(event.window.data1),
-                                           static_cast<float>(event.window.data2));
-                if (engine::View* view = director().getView())
-                    view->setFrameSize(display_.getPixelSize());
+                fitGameToWindow();
                 return;
             }
             activity_.onWindowEvent(event.window.event);
@@ -204,7 +232,7 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             [[fallthrough]];
         default:
             if (engine::View* view = director().getView())
-                touches_.handleEvent(event, *view, windowSize_);
+                touches_.handleEvent(event, *view, geometry_);
             return;
     }
 }

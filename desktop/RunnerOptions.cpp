@@ -7,6 +7,10 @@
 #include "desktop/QuotedPrefix.h"
 #include "engine/NumberText.h"
 
+#ifndef TWINESTEP_VERSION
+#define TWINESTEP_VERSION "unknown"
+#endif
+
 namespace desktop {
 namespace {
 
@@ -129,7 +133,7 @@ bool takesValue(std::string_view name) {
 
 bool isFlag(std::string_view name) {
     return name == "--headless" || name == "--keep-running-unfocused" || name == "--no-java" ||
-           name == "--autoplay" || name == "--help";
+           name == "--autoplay" || name == "--help" || name == "--version";
 }
 
 }  // namespace
@@ -139,7 +143,8 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
     std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i] ? argv[i] : "";
-        std::string name = argument;
+        // The short spelling every command-line user tries first.
+        std::string name = argument == "-h" ? "--help" : argument;
         std::string value;
         bool inlineValue = false;
         size_t equals = argument.find('=');
@@ -166,6 +171,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             if (name == "--no-java") result.options.noJava = true;
             if (name == "--autoplay") result.options.autoplay = true;
             if (name == "--help") result.options.showHelp = true;
+            if (name == "--version") result.options.showVersion = true;
             continue;
         }
         if (!inlineValue) {
@@ -192,8 +198,11 @@ const char* runnerUsage() {
            "  --no-java                 no Java host: calls to the Java side are logged and "
            "dropped\n"
            "  --platform KIND           android (default), iphone, ipad or other\n"
-           "  --data-dir DIR            folder of the saved settings (default: per-user folder)\n"
-           "  --assets DIR              asset folder (default: the source tree's assets/)\n"
+           "  --data-dir DIR            folder of the saved progress (default: $TWINESTEP_DATA_DIR,\n"
+           "                            else $XDG_DATA_HOME/twinestep, else\n"
+           "                            ~/.local/share/twinestep)\n"
+           "  --assets DIR              asset folder (default: the installed one beside the game,\n"
+           "                            else the source tree's assets/)\n"
            "  --seed N                  fixed seed for the random source\n"
            "  --start-time EPOCH        wall clock starts here and moves 1/60 s per frame\n"
            "  --frames N                stop after N frames\n"
@@ -205,7 +214,12 @@ const char* runnerUsage() {
            "                            NAME: video.available, video.watched, ranking.available,\n"
            "                            adrect.available, host.record (true or false),\n"
            "                            video.length (pumps), ranking.rank (integer)\n"
-           "  --help                    this text\n";
+           "  --version                 the game's version\n"
+           "  -h, --help                this text\n";
+}
+
+const char* runnerVersion() {
+    return "twinestep " TWINESTEP_VERSION "\n";
 }
 
 }  // namespace desktop

@@ -31,6 +31,10 @@ class SdlRenderBackend : public engine::RenderBackend {
     void endFrame() override;
     void releaseTexture(engine::Texture* texture) override;
 
+    // Frames are drawn into this part of the target (pixels from its top-left corner), the rest
+    // cleared to the frame's clear colour; a rectangle without area means the whole target.
+    void setViewport(const SDL_Rect& viewport) { viewport_ = viewport; }
+
     SDL_Renderer* getRenderer() const { return renderer_; }
     // Engine textures that currently have an SDL copy here.
     size_t getTextureCount() const { return textures_.size(); }
@@ -44,6 +48,7 @@ class SdlRenderBackend : public engine::RenderBackend {
     SDL_Renderer* renderer_;
     std::vector<engine::Texture*> textures_;
     std::vector<SDL_Rect> clips_;
+    SDL_Rect viewport_{0, 0, 0, 0};
 };
 
 }  // namespace desktop
