@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project builds, plays and tests with.
+# Installs the Debian 12 packages the project builds, plays and tests with:
+#   scripts/install-deps.sh          everything (tests, benchmarks, fuzzing, packaging)
+#   scripts/install-deps.sh play     only what building and playing the game needs
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-    libsqlite3-dev sqlite3 libpugixml-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    openjdk-17-jdk-headless default-jdk-headless
-    clang libclang-rt-14-dev clang-format
-    xvfb xauth
-    e2fsprogs
-    python3-pil sox lame fonts-vlgothic
-    python3-matplotlib
+    libsqlite3-dev libpugixml-dev
+    openjdk-17-jdk-headless
 )
+if [ "${1:-}" != play ]; then
+    packages+=(
+        git sqlite3
+        libgtest-dev libgmock-dev libbenchmark-dev
+        default-jdk-headless
+        clang libclang-rt-14-dev clang-format
+        xvfb xauth x11-utils
+        e2fsprogs
+        python3-pil sox lame fonts-vlgothic
+        python3-matplotlib
+        dpkg-dev file desktop-file-utils appstream appstream-util man-db
+    )
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

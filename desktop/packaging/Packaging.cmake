@@ -28,21 +28,16 @@ foreach(size 16 32 48 64 128 256)
             RENAME twinestep.png)
 endforeach()
 
-# Debian wants manual pages and changelogs compressed, reproducibly (no name, no time).
+# Debian wants manual pages compressed, reproducibly (no name, no time).
 set(MAN_PAGE_GZ ${CMAKE_BINARY_DIR}/packaging/twinestep.6.gz)
-set(CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${MAN_PAGE_GZ}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
     COMMAND gzip -9 -n -c ${PACKAGING_DIR}/twinestep.6 > ${MAN_PAGE_GZ}
     DEPENDS ${PACKAGING_DIR}/twinestep.6 VERBATIM)
-add_custom_command(OUTPUT ${CHANGELOG_GZ}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/CHANGELOG.md > ${CHANGELOG_GZ}
-    DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md VERBATIM)
-add_custom_target(packaging_files ALL DEPENDS ${MAN_PAGE_GZ} ${CHANGELOG_GZ})
+add_custom_target(packaging_files ALL DEPENDS ${MAN_PAGE_GZ})
 install(FILES ${MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES.md
-              ${CMAKE_SOURCE_DIR}/assets/fonts/main_font.LICENSE.txt ${CHANGELOG_GZ}
+              ${CMAKE_SOURCE_DIR}/assets/fonts/main_font.LICENSE.txt ${CMAKE_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/twinestep)
 # Debian's place for the licence of everything in the package.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/twinestep RENAME copyright)
@@ -52,10 +47,9 @@ set(CPACK_PACKAGE_NAME twinestep)
 set(CPACK_PACKAGE_VENDOR "Twinestep developers")
 set(CPACK_PACKAGE_CONTACT "Twinestep developers <twinestep@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-touch arcade game: steer a rope through obstacles")
-set(CPACK_PACKAGE_DESCRIPTION
-    "While a finger (mouse button, key) is down the head of the rope climbs, otherwise it falls; "
-    "the field scrolls and ten kinds of obstacles stand in the way. Stages, rope skins, saved "
-    "progress and a tutorial.")
+set(CPACK_PACKAGE_DESCRIPTION "While a finger (mouse button, key) is down the head of the rope climbs,
+otherwise it falls; the field scrolls and ten kinds of obstacles stand in
+the way. Stages, rope skins, saved progress and a tutorial.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY twinestep)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
