@@ -117,9 +117,10 @@ void DesktopSession::followSaveStatus() {
     display_.setTitle(notSaving ? title + kNotSavingTitle : title);
     if (notSaving && !toldNotSaving_) {
         toldNotSaving_ = true;
-        engine::log("runner: progress is not being saved in \"%s\" (see the lines above); the "
-                    "game plays on and keeps it in memory until it can be written",
-                    engine::SettingsStore::getDataDir().c_str());
+        engine::log(
+            "runner: progress is not being saved in \"%s\" (see the lines above); the "
+            "game plays on and keeps it in memory until it can be written",
+            engine::SettingsStore::getDataDir().c_str());
     }
 }
 
@@ -129,10 +130,9 @@ void DesktopSession::fitGameToWindow() {
     if (engine::View* view = director().getView())
         if (view->getFrameSize() != game.size) view->setFrameSize(game.size);
     if (backend_)
-        backend_->setViewport(SDL_Rect{static_cast<int>(game.origin.x),
-                                       static_cast<int>(game.origin.y),
-                                       static_cast<int>(game.size.width),
-                                       static_cast<int>(game.size.height)});
+        backend_->setViewport(
+            SDL_Rect{static_cast<int>(game.origin.x), static_cast<int>(game.origin.y),
+                     static_cast<int>(game.size.width), static_cast<int>(game.size.height)});
 }
 
 bool DesktopSession::reachedFrameLimit() const {

@@ -33,13 +33,13 @@ std::string executableDir() {
 }
 
 std::string findAssetDir(const std::string& executableDir, const std::string& builtIn) {
-    const std::string found = firstExisting(
-        executableDir, {fs::path(kShareFolder) / "assets", "../assets"},
-        // Only a folder with the stage table is taken for the game's: "../assets" beside some
-        // other binary may be anything.
-        [](const fs::path& path, std::error_code& error) {
-            return fs::is_regular_file(path / "data" / "stages.plist", error);
-        });
+    const std::string found =
+        firstExisting(executableDir, {fs::path(kShareFolder) / "assets", "../assets"},
+                      // Only a folder with the stage table is taken for the game's: "../assets"
+                      // beside some other binary may be anything.
+                      [](const fs::path& path, std::error_code& error) {
+                          return fs::is_regular_file(path / "data" / "stages.plist", error);
+                      });
     return found.empty() ? builtIn : found;
 }
 

@@ -91,9 +91,10 @@ std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOption
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string driverName = driver ? driver : "";
     if (!driverAsked && (driverName == "offscreen" || driverName == "dummy")) {
-        engine::log("runner: no display to open a window on (SDL found only its \"%s\" video "
-                    "driver); --headless runs without one, SDL_VIDEODRIVER=%s runs unseen",
-                    driverName.c_str(), driverName.c_str());
+        engine::log(
+            "runner: no display to open a window on (SDL found only its \"%s\" video "
+            "driver); --headless runs without one, SDL_VIDEODRIVER=%s runs unseen",
+            driverName.c_str(), driverName.c_str());
         return nullptr;
     }
     auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,

@@ -8,8 +8,7 @@ namespace desktop {
 namespace {
 
 engine::Vec2 mouseToDesign(int x, int y, const engine::View& view, const WindowGeometry& geometry) {
-    const engine::Vec2 pixel =
-        geometry.windowToGame(static_cast<float>(x), static_cast<float>(y));
+    const engine::Vec2 pixel = geometry.windowToGame(static_cast<float>(x), static_cast<float>(y));
     return view.pixelToDesign(pixel.x, pixel.y);
 }
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/WindowGeometry.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
 #include "engine/View.h"
-#include "desktop/WindowGeometry.h"
 
 namespace desktop {
 

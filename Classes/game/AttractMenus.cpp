@@ -48,8 +48,7 @@ const engine::Node* attractMenuButton() {
     if (const auto* stages = scene->getChildByTag<StageScene>(StageScene::kSceneTag))
         return newestOpenStage(*stages);
     if (const auto* tutorial = scene->getChildByTag<TutorialScene>(TutorialScene::kTagInScene)) {
-        const auto* help =
-            tutorial->getChildByTag<TutorialHelpLayer>(TutorialScene::kTagHelpLayer);
+        const auto* help = tutorial->getChildByTag<TutorialHelpLayer>(TutorialScene::kTagHelpLayer);
         return help ? firstItem(help->getChildByTag(TutorialHelpLayer::kTagSkipMenu)) : nullptr;
     }
     return nullptr;

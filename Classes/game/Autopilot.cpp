@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Director.h"
-#include "game/AttractMenus.h"
 #include "engine/Scene.h"
+#include "game/AttractMenus.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"

@@ -71,11 +71,11 @@ TEST(InstallLayoutTest, AnInstalledCopyRunsOnItsOwnAssetsAndHost) {
     const std::string log = testsupport::runCommandOutput(run);
     EXPECT_NE(log.find("1 stage: (1, 1, 77)"), std::string::npos) << log;
     EXPECT_NE(log.find(share + "/twinestep-host.jar"), std::string::npos) << log;
-    for (const char* file : {"/bin/twinestep", "/share/applications/jp.kirune.Twinestep.desktop",
-                             "/share/metainfo/jp.kirune.Twinestep.metainfo.xml",
-                             "/share/icons/hicolor/48x48/apps/twinestep.png",
-                             "/share/man/man6/twinestep.6.gz", "/share/doc/twinestep/copyright",
-                             "/share/doc/twinestep/THIRD_PARTY_NOTICES.md"}) {
+    for (const char* file :
+         {"/bin/twinestep", "/share/applications/jp.kirune.Twinestep.desktop",
+          "/share/metainfo/jp.kirune.Twinestep.metainfo.xml",
+          "/share/icons/hicolor/48x48/apps/twinestep.png", "/share/man/man6/twinestep.6.gz",
+          "/share/doc/twinestep/copyright", "/share/doc/twinestep/THIRD_PARTY_NOTICES.md"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(testsupport::runCommandOutput("test -s '" + prefix + file + "' && echo ok"),
                   "ok\n");

@@ -13,12 +13,12 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "tutorial/TutorialScene.h"
 #include "support/HeadlessApp.h"
 #include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchDir.h"
 #include "support/StoreInspection.h"
+#include "tutorial/TutorialScene.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ TEST(PillarboxTest, AWideWindowShowsTheWholeTitleBetweenBlackBars) {
         testsupport::ScratchDir dir;
         ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("store")));
         dir.write("script.txt", "@60 screenshot title.png\n@61 quit\n");
-        ASSERT_EQ(testsupport::runHeadlessApp(dir.file("store"),
-                                              {"--no-java", "--window", c.window, "--script",
-                                               dir.file("script.txt"), "--screenshot-dir",
-                                               dir.file("shots")}),
-                  0);
+        ASSERT_EQ(
+            testsupport::runHeadlessApp(
+                dir.file("store"), {"--no-java", "--window", c.window, "--script",
+                                    dir.file("script.txt"), "--screenshot-dir", dir.file("shots")}),
+            0);
         desktoptest::Image shot;
         ASSERT_TRUE(desktoptest::loadPng(dir.file("shots/title.png"), shot));
         ASSERT_EQ(shot.width, c.width);
@@ -107,16 +107,11 @@ TEST(PillarboxTest, AClickOnTheDrawnTutorialButtonPressesIt) {
         const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         if (scene && scene->getChildByTag(TutorialScene::kTagInScene)) sawTutorial = true;
     });
-    std::vector<std::string> args = {"twinestep",
-                                     "--no-java",
-                                     "--window",
-                                     "1280x720",
-                                     "--frames",
-                                     "150",
-                                     "--data-dir",
-                                     dir.file("store"),
-                                     "--assets",
-                                     std::string(TWINESTEP_SOURCE_DIR) + "/assets"};
+    std::vector<std::string> args = {"twinestep",  "--no-java",
+                                     "--window",   "1280x720",
+                                     "--frames",   "150",
+                                     "--data-dir", dir.file("store"),
+                                     "--assets",   std::string(TWINESTEP_SOURCE_DIR) + "/assets"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     GameApp app;

@@ -90,17 +90,17 @@ TEST_F(RunnerTest, TheGameGetsAColumnOfItsShapeInAWideWindow) {
     };
     const Case cases[] = {
         {"1280x1024", {682, 1024}, 480.47f}, {"1920x1080", {720, 1080}, 480.f},
-        {"640x480", {320, 480}, 480.f},    {"320x480", {320, 480}, 480.f},
+        {"640x480", {320, 480}, 480.f},      {"320x480", {320, 480}, 480.f},
         {"360x640", {360, 640}, 568.89f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         SceneTestApp fresh;
-        ASSERT_EQ(desktoptest::runDesktopWith({"--headless", "--frames", "1", "--window", c.window,
-                                               "--assets", assets(), "--data-dir",
-                                               dir.file("data")},
-                                              fresh),
-                  0);
+        ASSERT_EQ(
+            desktoptest::runDesktopWith({"--headless", "--frames", "1", "--window", c.window,
+                                         "--assets", assets(), "--data-dir", dir.file("data")},
+                                        fresh),
+            0);
         EXPECT_EQ(fresh.frameSizeSeen, c.frame);
         EXPECT_FLOAT_EQ(fresh.visibleSizeSeen.width, 320.f);
         EXPECT_NEAR(fresh.visibleSizeSeen.height, c.visibleHeight, 0.01f);

@@ -19,8 +19,8 @@ struct Outcome {
 // Runs the game with `arguments` under `environment` (shell assignments, e.g. "A=1 B=").
 Outcome runGame(const std::string& environment, const std::string& arguments) {
     testsupport::ScratchDir dir;
-    const std::string command = "env " + environment + " timeout 60 '" + kGame + "' " +
-                                arguments + " > '" + dir.file("out") + "' 2>&1; echo $?";
+    const std::string command = "env " + environment + " timeout 60 '" + kGame + "' " + arguments +
+                                " > '" + dir.file("out") + "' 2>&1; echo $?";
     Outcome outcome;
     outcome.exitCode = std::stoi(testsupport::runCommandOutput(command));
     outcome.output = testsupport::runCommandOutput("cat '" + dir.file("out") + "'");
@@ -52,9 +52,10 @@ TEST(ShippedBinaryTest, NoDisplayIsAnErrorUnlessAnUnseenDriverIsAskedFor) {
         << none.output;
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
-        const Outcome asked = runGame(std::string("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") +
-                                          driver + " SDL_AUDIODRIVER=dummy",
-                                      play);
+        const Outcome asked =
+            runGame(std::string("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") + driver +
+                        " SDL_AUDIODRIVER=dummy",
+                    play);
         EXPECT_EQ(asked.exitCode, 0) << asked.output;
         EXPECT_EQ(asked.output.find("no display"), std::string::npos) << asked.output;
     }
@@ -65,9 +66,8 @@ TEST(ShippedBinaryTest, NoDisplayIsAnErrorUnlessAnUnseenDriverIsAskedFor) {
 TEST(ShippedBinaryTest, AnUnwritableDataFolderIsSaidOnceAndTheGamePlaysOn) {
     testsupport::ScratchDir dir;
     dir.write("file", "not a folder");
-    const Outcome run = runGame(
-        "", "--headless --no-java --autoplay --frames 1500 --data-dir '" + dir.file("file/data") +
-                "'");
+    const Outcome run = runGame("", "--headless --no-java --autoplay --frames 1500 --data-dir '" +
+                                        dir.file("file/data") + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string line = "runner: progress is not being saved in \"" + dir.file("file/data");
     const size_t first = run.output.find(line);
