@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages the project builds, plays and tests with:
 #   scripts/install-deps.sh          everything (tests, benchmarks, fuzzing, packaging)
 #   scripts/install-deps.sh play     only what building and playing the game needs
+#   scripts/install-deps.sh package  that and what making its Debian package needs
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -9,7 +10,10 @@ packages=(
     libsqlite3-dev libpugixml-dev
     openjdk-17-jdk-headless
 )
-if [ "${1:-}" != play ]; then
+mode=${1:-all}
+if [ "$mode" = package ]; then
+    packages+=(dpkg-dev file)
+elif [ "$mode" != play ]; then
     packages+=(
         git sqlite3
         libgtest-dev libgmock-dev libbenchmark-dev
