@@ -22,7 +22,8 @@ window_seconds=30
 run() {
     local log=$1
     shift
-    "$@" >"$log" 2>&1 || { tail -30 "$log" >&2; fail "failed ($?): ${*}"; }
+    # Not from the loop's own input, which lists the commands.
+    "$@" </dev/null >"$log" 2>&1 || { tail -30 "$log" >&2; fail "failed ($?): ${*}"; }
 }
 
 ran=0
@@ -75,6 +76,6 @@ played=$(sqlite3 recorded/settings.sqlite \
 [ "$(store recorded)" = "$(store replayed)" ] || fail "the replay ended on another store"
 # The tutorial example left its pictures.
 ls shots/*.png >/dev/null 2>&1 || fail "the tutorial example took no screenshots"
-# Nothing was written into the player's own folder but what the host-setting example saved.
+# Every example named its own store: nothing went into the player's folder.
 [ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "an example wrote into \$XDG_DATA_HOME: $(ls "$XDG_DATA_HOME")"
 echo "readme test: ran the README's $ran commands on a fresh clone"
