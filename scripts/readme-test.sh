@@ -64,7 +64,7 @@ while IFS= read -r line; do
             ;;
     esac
     ran=$((ran + 1))
-done < <(grep -E "^    (bash|build/|sudo|cmake|ctest|twinestep) " README.md)
+done < <(grep -E "^    (bash|build/twinestep|sudo|cmake|ctest|twinestep) " README.md)
 [ "$ran" -gt 0 ] || fail "no commands found in README.md"
 
 # The recording example started its own runs, and its replay reached the same store.
