@@ -35,6 +35,9 @@ while IFS= read -r line; do
             # Builds the game alone; it would then play until the window closed.
             run "$log" xvfb-run -a timeout 1200 bash scripts/play.sh --frames 120
             [ -x build/twinestep ] || fail "play.sh left no build/twinestep"
+            # The player's game plays on the player's store; the examples below must not.
+            [ -f "$XDG_DATA_HOME/twinestep/settings.sqlite" ] || fail "play.sh saved nothing"
+            rm -rf "$XDG_DATA_HOME/twinestep"
             ;;
         "bash scripts/package.sh")
             run "$log" timeout 1200 bash scripts/package.sh
@@ -76,6 +79,6 @@ played=$(sqlite3 recorded/settings.sqlite \
 [ "$(store recorded)" = "$(store replayed)" ] || fail "the replay ended on another store"
 # The tutorial example left its pictures.
 ls shots/*.png >/dev/null 2>&1 || fail "the tutorial example took no screenshots"
-# Every example named its own store: nothing went into the player's folder.
+# Every example after play.sh named its own store: nothing went into the player's folder.
 [ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "an example wrote into \$XDG_DATA_HOME: $(ls "$XDG_DATA_HOME")"
 echo "readme test: ran the README's $ran commands on a fresh clone"
