@@ -4,6 +4,7 @@
 
 #include "desktop/FixedStepClock.h"
 #include "desktop/HostCommandHooks.h"
+#include "desktop/SdlMixerAudioBackend.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -39,6 +40,10 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
       activity_(options.keepRunningUnfocused) {
     touches_.setSink([this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
         queueTouch(phase, id, point);
+    });
+    keys_.setMuteSink([](bool muted) {
+        SdlMixerAudioBackend::setMuted(muted);
+        engine::log("runner: sound %s (M)", muted ? "muted" : "back on");
     });
     if (options_.autoplay) {
         autopilot_ = std::make_unique<Autopilot>();
@@ -222,8 +227,16 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             followWindowActivity();
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Any gamepad plugged in plays; SDL closes them when it shuts down.
+            if (!SDL_GameControllerOpen(event.cdevice.which))
+                engine::log("runner: cannot use gamepad %d: %s", event.cdevice.which,
+                            SDL_GetError());
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
             if (keys_.handleEvent(event) && keys_.takePlayerPress()) playerTakesOver();
             return;
         case SDL_MOUSEBUTTONDOWN:

@@ -28,6 +28,10 @@ const engine::Node* shownPauseButton() {
 }  // namespace
 
 bool KeyboardInput::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+        padButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
     const bool down = event.type == SDL_KEYDOWN;
     switch (event.key.keysym.sym) {
@@ -43,6 +47,12 @@ bool KeyboardInput::handleEvent(const SDL_Event& event) {
         case SDLK_F11:
             if (down && !event.key.repeat) toggleFullScreen();
             return true;
+        case SDLK_m:
+            if (down && !event.key.repeat) {
+                muted_ = !muted_;
+                if (muteSink_) muteSink_(muted_);
+            }
+            return true;
         default:
             return false;
     }
@@ -56,6 +66,31 @@ void KeyboardInput::fingerKey(bool& key, bool down) {
         playerPressed_ = true;
     } else if (wasDown && !isFingerDown()) {
         sink_(engine::TouchPhase::Ended, kKeyTouchId, screenCentre());
+    }
+}
+
+void KeyboardInput::padButton(Uint8 button, bool down) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_Y: {
+            const bool wasDown = isFingerDown();
+            const unsigned bit = 1u << button;
+            padButtonsDown_ = down ? padButtonsDown_ | bit : padButtonsDown_ & ~bit;
+            if (!wasDown && isFingerDown()) {
+                sink_(engine::TouchPhase::Began, kKeyTouchId, screenCentre());
+                playerPressed_ = true;
+            } else if (wasDown && !isFingerDown()) {
+                sink_(engine::TouchPhase::Ended, kKeyTouchId, screenCentre());
+            }
+            return;
+        }
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) pressPauseButton();
+            return;
+        default:
+            return;
     }
 }
 
@@ -79,6 +114,7 @@ void KeyboardInput::beforeFrame() {
 void KeyboardInput::cancelAll() {
     if (isFingerDown()) sink_(engine::TouchPhase::Cancelled, kKeyTouchId, screenCentre());
     spaceDown_ = upDown_ = false;
+    padButtonsDown_ = 0;
     if (pausePressed_) sink_(engine::TouchPhase::Cancelled, kKeyTouchId + 1, pausePoint_);
     pausePressed_ = false;
 }

@@ -97,6 +97,9 @@ std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOption
             driverName.c_str(), driverName.c_str());
         return nullptr;
     }
+    // Gamepads are welcome, not needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::log("runner: no gamepads (%s)", SDL_GetError());
     auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,
                                                        app.getSurfaceAttributes(), error);
     if (!display)
