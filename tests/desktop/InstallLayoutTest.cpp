@@ -24,6 +24,10 @@ TEST(InstallLayoutTest, TheInstalledLayoutComesFirstThenTheBuildTreeThenTheBuilt
     dir.write("usr/share/twinestep/twinestep-host.jar", "");
     dir.write("src/assets/data/stages.plist", "");
     dir.write("src/build/host/twinestep-host.jar", "");
+    // Both layouts at once: the installed one wins.
+    dir.write("both/bin/twinestep", "");
+    dir.write("both/share/twinestep/assets/data/stages.plist", "");
+    dir.write("both/assets/data/stages.plist", "");
     // A binary whose "../assets" is somebody else's folder.
     dir.write("opt/assets/readme.txt", "");
     dir.write("opt/bin/twinestep", "");
@@ -35,6 +39,7 @@ TEST(InstallLayoutTest, TheInstalledLayoutComesFirstThenTheBuildTreeThenTheBuilt
         {root + "/usr/bin", root + "/usr/share/twinestep/assets",
          root + "/usr/share/twinestep/twinestep-host.jar"},
         {root + "/src/build", root + "/src/assets", root + "/src/build/host/twinestep-host.jar"},
+        {root + "/both/bin", root + "/both/share/twinestep/assets", "BUILT-IN"},
         {root + "/opt/bin", "BUILT-IN", "BUILT-IN"},
         {"", "BUILT-IN", "BUILT-IN"},
     };
