@@ -30,7 +30,7 @@ struct RunnerOptions {
     // Settings of the desktop Java host as system properties ("twinestep.NAME", value), in the
     // order given; each NAME at most once.
     std::vector<std::pair<std::string, std::string>> hostSettings;
-    // The autopilot flies every run until a real touch takes over.
+    // Attract mode: the autopilot starts and flies the runs until a real touch takes over.
     bool autoplay = false;
     // "" records nothing; otherwise the session is written there as a replay script.
     std::string recordFile;

@@ -38,7 +38,8 @@ fi
 "${sudo_cmd[@]}" dpkg -i "$deb" >/dev/null
 installed=1
 
-[ "$(/usr/bin/twinestep --version)" = "twinestep 1.0.0" ] || fail "--version"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(/usr/bin/twinestep --version)" = "twinestep $version" ] || fail "--version"
 desktop-file-validate /usr/share/applications/jp.kirune.Twinestep.desktop
 appstreamcli validate --no-net /usr/share/metainfo/jp.kirune.Twinestep.metainfo.xml >/dev/null ||
     fail "the AppStream metadata does not validate"

@@ -30,7 +30,7 @@ Outcome runGame(const std::string& environment, const std::string& arguments) {
 TEST(ShippedBinaryTest, VersionAndHelpAnswerAtOnceWithoutAnyDisplay) {
     const Outcome version = runGame("-u DISPLAY -u WAYLAND_DISPLAY", "--version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "twinestep 1.0.0\n");
+    EXPECT_EQ(version.output, "twinestep " TWINESTEP_PROJECT_VERSION "\n");
     for (const char* help : {"-h", "--help"}) {
         SCOPED_TRACE(help);
         const Outcome usage = runGame("-u DISPLAY -u WAYLAND_DISPLAY", help);
