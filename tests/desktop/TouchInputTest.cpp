@@ -19,6 +19,17 @@ struct Seen {
     Vec2 location;
 };
 
+void expectSeenTouches(const std::vector<Seen>& seen, const std::vector<Seen>& expected) {
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].phase, expected[i].phase);
+        EXPECT_EQ(seen[i].id, expected[i].id);
+        EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
+        EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
+    }
+}
+
 // A 360 x 640 pixel view of the 320-point-wide design: 1.125 pixels per point.
 class TouchInputTest : public testsupport::EngineFixture {
   protected:
@@ -75,16 +86,7 @@ class TouchInputTest : public testsupport::EngineFixture {
         return e;
     }
 
-    void expectSeen(const std::vector<Seen>& expected) {
-        ASSERT_EQ(seen.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(seen[i].phase, expected[i].phase);
-            EXPECT_EQ(seen[i].id, expected[i].id);
-            EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
-            EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
-        }
-    }
+    void expectSeen(const std::vector<Seen>& expected) { expectSeenTouches(seen, expected); }
 
     RefPtr<View> view;
     TouchInput input;
@@ -185,15 +187,7 @@ TEST(TouchInputBarsTest, TouchesMapThroughTheBarsOfAWideWindow) {
     finger.tfinger.x = 0.6875f;  // 1760 pixels: the game's right edge
     finger.tfinger.y = 1.f;
     input.handleEvent(finger, view, geometry);
-    const std::vector<Seen> expected = {{TouchPhase::Began, 0, {160.f, 240.f}},
-                                        {TouchPhase::Ended, 0, {-200.f, 480.f}},
-                                        {TouchPhase::Began, 1, {320.f, 0.f}}};
-    ASSERT_EQ(seen.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].phase, expected[i].phase);
-        EXPECT_EQ(seen[i].id, expected[i].id);
-        EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
-        EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
-    }
+    expectSeenTouches(seen, {{TouchPhase::Began, 0, {160.f, 240.f}},
+                             {TouchPhase::Ended, 0, {-200.f, 480.f}},
+                             {TouchPhase::Began, 1, {320.f, 0.f}}});
 }
