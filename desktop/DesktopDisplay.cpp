@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/AppIdentity.h"
 #include "engine/Log.h"
 
 namespace desktop {
@@ -73,6 +74,11 @@ engine::Size DesktopDisplay::getWindowSize() const {
     return engine::Size(static_cast<float>(w), static_cast<float>(h));
 }
 
+WindowGeometry DesktopDisplay::getGeometry() const {
+    return WindowGeometry::fit(getWindowSize(), getPixelSize(),
+                               engine::AppIdentity::current().designSize);
+}
+
 double DesktopDisplay::getRefreshInterval() const {
     if (!window_) return 0.0;
     SDL_DisplayMode mode;
@@ -80,6 +86,18 @@ double DesktopDisplay::getRefreshInterval() const {
     if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0)
         return 0.0;
     return 1.0 / mode.refresh_rate;
+}
+
+bool DesktopDisplay::setIcon(const std::string& pngPath, std::string& error) {
+    if (!window_) return true;
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        error = "cannot read the window icon \"" + pngPath + "\": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void DesktopDisplay::setTitle(const std::string& title) {
@@ -105,9 +123,15 @@ bool DesktopDisplay::saveScreenshot(const std::string& path, std::string& error)
         error = std::string("cannot make a surface for the screenshot: ") + SDL_GetError();
         return false;
     }
+    // The whole window as a player sees it, bars beside the game included: SDL reads only the
+    // viewport's part otherwise.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0;
+    SDL_RenderSetViewport(renderer_, &viewport);
     if (!ok) error = std::string("cannot read the drawn pixels: ") + SDL_GetError();
     if (ok) {
         // The screen is opaque whatever alpha the drawing left behind.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/WindowGeometry.h"
 #include "engine/Application.h"
 #include "engine/Types.h"
 
@@ -33,12 +34,18 @@ class DesktopDisplay {
     engine::Size getPixelSize() const;
     // Window size in the units of mouse coordinates (the pixel size when off-screen).
     engine::Size getWindowSize() const;
+    // Where the game goes in the window now: the app's portrait design fitted (pillarboxed when
+    // the window is wider than its shape).
+    WindowGeometry getGeometry() const;
     // Seconds per display refresh, 0 when unknown or off-screen.
     double getRefreshInterval() const;
     // Whether presenting waits for the display's refresh.
     bool hasVsync() const { return vsync_; }
 
     void setTitle(const std::string& title);
+    // The window's icon from a PNG file (nothing to do off-screen). False, with the reason in
+    // `error`, when the file cannot be read.
+    bool setIcon(const std::string& pngPath, std::string& error);
     void show();
     void present();
     // Writes what was drawn last as a PNG at the pixel size. False, with the reason in `error`.

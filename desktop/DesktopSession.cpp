@@ -5,6 +5,7 @@
 #include "desktop/FixedStepClock.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/ScreenshotTarget.h"
+#include "desktop/SdlMixerAudioBackend.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
 constexpr uint64_t kTicksPerSecond = 60;
+constexpr const char* kNotSavingTitle = " - progress is not being saved";
+// How often the session looks whether progress reaches the disk.
+constexpr uint64_t kSaveStatusTicks = 60;
 // How long a stopped frame loop waits for window events before it looks at the time again.
 constexpr int kBackgroundWaitMs = 10;
 
@@ -37,6 +41,10 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
       activity_(options.keepRunningUnfocused) {
     touches_.setSink([this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
         queueTouch(phase, id, point);
+    });
+    keys_.setMuteSink([](bool muted) {
+        SdlMixerAudioBackend::setMuted(muted);
+        engine::log("runner: sound %s (M)", muted ? "muted" : "back on");
     });
     if (options_.autoplay) {
         autopilot_ = std::make_unique<Autopilot>();
@@ -98,13 +106,39 @@ bool DesktopSession::launch() {
         return false;
     }
     if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
-    engine::View* view = director().getView();
-    if (view->getFrameSize() != display_.getPixelSize())
-        view->setFrameSize(display_.getPixelSize());
-    display_.show();
-    windowSize_ = display_.getWindowSize();
     backend_ = std::make_unique<SdlRenderBackend>(display_.getRenderer());
+    fitGameToWindow();
+    display_.show();
     return true;
+}
+
+void DesktopSession::followSaveStatus() {
+    // A store nobody opened has nothing waiting, and asking must not open one.
+    if (!engine::SettingsStore::hasInstance()) return;
+    const bool notSaving = engine::SettingsStore::getInstance().hasUnsavedChanges();
+    if (notSaving == notSaving_) return;
+    notSaving_ = notSaving;
+    const engine::View* view = director().getView();
+    const std::string title = view ? view->getTitle() : kFallbackTitle;
+    display_.setTitle(notSaving ? title + kNotSavingTitle : title);
+    if (notSaving && !toldNotSaving_) {
+        toldNotSaving_ = true;
+        engine::log(
+            "runner: progress is not being saved in \"%s\" (see the lines above); the "
+            "game plays on and keeps it in memory until it can be written",
+            engine::SettingsStore::getDataDir().c_str());
+    }
+}
+
+void DesktopSession::fitGameToWindow() {
+    geometry_ = display_.getGeometry();
+    const engine::Rect& game = geometry_.game;
+    if (engine::View* view = director().getView())
+        if (view->getFrameSize() != game.size) view->setFrameSize(game.size);
+    if (backend_)
+        backend_->setViewport(
+            SDL_Rect{static_cast<int>(game.origin.x), static_cast<int>(game.origin.y),
+                     static_cast<int>(game.size.width), static_cast<int>(game.size.height)});
 }
 
 bool DesktopSession::reachedFrameLimit() const {
@@ -126,6 +160,7 @@ bool DesktopSession::tick() {
         fail();
     }
     if (quit_ || reachedFrameLimit()) return false;
+    if (ticks_ % kSaveStatusTicks == 0) followSaveStatus();
     // Headless without a frame limit, the run ends once the script has run to its end.
     if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
     keys_.beforeFrame();
@@ -182,10 +217,7 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // Mouse events queued before this one were made at the old size.
-                windowSize_ = engine::Size(static_cast<float>(event.window.data1),
-                                           static_cast<float>(event.window.data2));
-                if (engine::View* view = director().getView())
-                    view->setFrameSize(display_.getPixelSize());
+                fitGameToWindow();
                 return;
             }
             activity_.onWindowEvent(event.window.event);
@@ -196,8 +228,16 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             followWindowActivity();
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Any gamepad plugged in plays; SDL closes them when it shuts down.
+            if (!SDL_GameControllerOpen(event.cdevice.which))
+                engine::log("runner: cannot use gamepad %d: %s", event.cdevice.which,
+                            SDL_GetError());
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
             if (keys_.handleEvent(event) && keys_.takePlayerPress()) playerTakesOver();
             return;
         case SDL_MOUSEBUTTONDOWN:
@@ -206,7 +246,7 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             [[fallthrough]];
         default:
             if (engine::View* view = director().getView())
-                touches_.handleEvent(event, *view, windowSize_);
+                touches_.handleEvent(event, *view, geometry_);
             return;
     }
 }

@@ -7,6 +7,9 @@
 // ticks run as fast as they can and the screen is drawn only for screenshots. The wall clock, when
 // fixed, moves 1/60 s per tick.
 //
+// When saved progress cannot reach the disk (an unwritable data folder, a full disk, a store
+// another game holds), the window's title says so, and one log line, while the game plays on.
+//
 // With --autoplay the autopilot flies the runs, its touches queued before each frame after the
 // script's, until a player presses the mouse, a touch screen or a finger key. With --record
 // every touch queued and every background, host and screenshot command is written as a replay
@@ -63,6 +66,10 @@ class DesktopSession {
     void followWindowActivity();
     void enterBackground();
     void enterForeground();
+    // Says in the window's title (and once in the log) whether progress is being saved.
+    void followSaveStatus();
+    // Fits the game to the window's size now: the view's frame and where frames are drawn.
+    void fitGameToWindow();
     void draw();
     bool takeScreenshot(const std::string& file);
     void fail();
@@ -80,9 +87,11 @@ class DesktopSession {
     std::unique_ptr<SessionRecorder> recorder_;
     WindowActivity activity_;
     // As of the last size event handled, so mouse events are read at the size they were made.
-    engine::Size windowSize_;
+    WindowGeometry geometry_;
     uint64_t ticks_ = 0;
     bool inBackground_ = false;
+    bool notSaving_ = false;
+    bool toldNotSaving_ = false;
     bool quit_ = false;
     bool failed_ = false;
 };

@@ -35,7 +35,20 @@ void GameKeys::key(GameKey key, bool down, bool repeat) {
             fingerKey(upDown_, down);
             return;
         case GameKey::Escape:
+        case GameKey::PadStart:
             if (down && !repeat) pressPauseButton();
+            return;
+        case GameKey::PadA:
+            padButton(1u << 0, down);
+            return;
+        case GameKey::PadB:
+            padButton(1u << 1, down);
+            return;
+        case GameKey::PadX:
+            padButton(1u << 2, down);
+            return;
+        case GameKey::PadY:
+            padButton(1u << 3, down);
             return;
     }
 }
@@ -43,6 +56,16 @@ void GameKeys::key(GameKey key, bool down, bool repeat) {
 void GameKeys::fingerKey(bool& key, bool down) {
     const bool wasDown = isFingerDown();
     key = down;
+    fingerChanged(wasDown);
+}
+
+void GameKeys::padButton(unsigned bit, bool down) {
+    const bool wasDown = isFingerDown();
+    padButtonsDown_ = down ? padButtonsDown_ | bit : padButtonsDown_ & ~bit;
+    fingerChanged(wasDown);
+}
+
+void GameKeys::fingerChanged(bool wasDown) {
     if (!wasDown && isFingerDown()) {
         sink_(engine::TouchPhase::Began, kKeyTouchId, screenCentre());
         playerPressed_ = true;
@@ -71,6 +94,7 @@ void GameKeys::beforeFrame() {
 void GameKeys::cancelAll() {
     if (isFingerDown()) sink_(engine::TouchPhase::Cancelled, kKeyTouchId, screenCentre());
     spaceDown_ = upDown_ = false;
+    padButtonsDown_ = 0;
     if (pausePressed_) sink_(engine::TouchPhase::Cancelled, kKeyTouchId + 1, pausePoint_);
     pausePressed_ = false;
 }

@@ -1,7 +1,8 @@
 // The game's keys, without a windowing library (the desktop's KeyboardInput feeds it SDL's
-// keys, the browser's WebSession the page's): the space bar and the up arrow act as one finger at
-// the middle of the screen (down while either is held); Escape presses the run's pause button
-// when one is shown and can be pressed, and lifts it before the next frame.
+// keys and gamepad buttons, the browser's WebSession the page's keys): the space bar, the up
+// arrow and a gamepad's face buttons act as one finger at the middle of the screen (down while
+// any is held); Escape and the gamepad's Start press the run's pause button when one is shown
+// and can be pressed, and lift it before the next frame.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 namespace desktop {
 
-enum class GameKey { Space, Up, Escape };
+enum class GameKey { Space, Up, Escape, PadA, PadB, PadX, PadY, PadStart };
 
 class GameKeys {
   public:
@@ -27,17 +28,20 @@ class GameKeys {
     void beforeFrame();
     // The finger, if down, is cancelled (focus lost, page hidden).
     void cancelAll();
-    bool isFingerDown() const { return spaceDown_ || upDown_; }
+    bool isFingerDown() const { return spaceDown_ || upDown_ || padButtonsDown_ != 0; }
     // A press of a finger key since the last call.
     bool takePlayerPress();
 
   private:
     void fingerKey(bool& key, bool down);
+    void padButton(unsigned bit, bool down);
+    void fingerChanged(bool wasDown);
     void pressPauseButton();
 
     Sink sink_;
     bool spaceDown_ = false;
     bool upDown_ = false;
+    unsigned padButtonsDown_ = 0;  // one bit per face button
     bool pausePressed_ = false;
     engine::Vec2 pausePoint_;
     bool playerPressed_ = false;

@@ -9,6 +9,7 @@
 
 #include "desktop/DesktopDisplay.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/InstallLayout.h"
 #include "desktop/ReplayScript.h"
 #include "desktop/RunnerOptions.h"
 #include "desktop/SdlMixerAudioBackend.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr const char* kWindowClass = "twinestep";
+constexpr const char* kWindowIcon = "icons/twinestep_128.png";
 
 // The script opened for the run, after a first pass over it that checks every line, so a bad
 // script stops the runner before anything runs. Both passes read it as a stream.
@@ -86,11 +89,30 @@ std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOption
         if (!display) engine::log("runner: %s", error.c_str());
         return display;
     }
+    // The class the desktop's launcher entry names (StartupWMClass), on X11 and Wayland.
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverAsked = asked && *asked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::log("runner: cannot open a window: %s (no display? --headless runs without one)",
                     SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back on a driver that shows nothing; a game nobody can see
+    // would run on unnoticed. Asked for by name (SDL_VIDEODRIVER), such a driver is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (!driverAsked && (driverName == "offscreen" || driverName == "dummy")) {
+        engine::log(
+            "runner: no display to open a window on (SDL found only its \"%s\" video "
+            "driver); --headless runs without one, SDL_VIDEODRIVER=%s runs unseen",
+            driverName.c_str(), driverName.c_str());
+        return nullptr;
+    }
+    // Gamepads are welcome, not needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::log("runner: no gamepads (%s)", SDL_GetError());
     auto display = desktop::DesktopDisplay::openWindow(options.windowWidth, options.windowHeight,
                                                        app.getSurfaceAttributes(), error);
     if (!display)
@@ -126,7 +148,9 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     }
 
     const std::string assetDir =
-        options.assetDir.empty() ? TWINESTEP_DEFAULT_ASSET_DIR : options.assetDir;
+        options.assetDir.empty()
+            ? desktop::findAssetDir(desktop::executableDir(), TWINESTEP_DEFAULT_ASSET_DIR)
+            : options.assetDir;
     // An app package is read as the phone reads it: the assets/ inside it.
     std::unique_ptr<desktop::ZipAssetSource> package;
     if (isRegularFile(assetDir)) {
@@ -157,6 +181,9 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
         return kExitFailure;
     }
     installAudio(options);
+    std::string iconError;
+    if (!display->setIcon((std::filesystem::path(assetDir) / kWindowIcon).string(), iconError))
+        engine::log("runner: %s; the window keeps the system's icon", iconError.c_str());
     // Full paths from here on: a sheet names its texture by a path the texture cache takes as
     // full only when it starts at the root.
     std::error_code absoluteError;
@@ -176,7 +203,8 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
     desktop::DesktopDisplay* target = display.get();
     engine::View::setFactory([target](const std::string& title) {
         target->setTitle(title);
-        return engine::RefPtr<engine::View>(new engine::View(title, target->getPixelSize()));
+        return engine::RefPtr<engine::View>(
+            new engine::View(title, target->getGeometry().game.size));
     });
 
     int result = kExitFailure;
@@ -203,8 +231,9 @@ int runDesktop(int argc, char** argv, engine::Application& app) {
         std::fputs(desktop::runnerUsage(), stderr);
         return kExitUsage;
     }
-    if (parsed.options.showHelp) {
-        std::fputs(desktop::runnerUsage(), stdout);
+    if (parsed.options.showHelp || parsed.options.showVersion) {
+        std::fputs(parsed.options.showHelp ? desktop::runnerUsage() : desktop::runnerVersion(),
+                   stdout);
         return 0;
     }
     if (parsed.options.headless && !parsed.options.frames && parsed.options.scriptFile.empty()) {

@@ -7,6 +7,10 @@
 #include "desktop/QuotedPrefix.h"
 #include "engine/NumberText.h"
 
+#ifndef TWINESTEP_VERSION
+#define TWINESTEP_VERSION "unknown"
+#endif
+
 namespace desktop {
 namespace {
 
@@ -129,7 +133,7 @@ bool takesValue(std::string_view name) {
 
 bool isFlag(std::string_view name) {
     return name == "--headless" || name == "--keep-running-unfocused" || name == "--no-java" ||
-           name == "--autoplay" || name == "--help";
+           name == "--autoplay" || name == "--help" || name == "--version";
 }
 
 }  // namespace
@@ -139,7 +143,8 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
     std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i] ? argv[i] : "";
-        std::string name = argument;
+        // The short spelling every command-line user tries first.
+        std::string name = argument == "-h" ? "--help" : argument;
         std::string value;
         bool inlineValue = false;
         size_t equals = argument.find('=');
@@ -166,6 +171,7 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
             if (name == "--no-java") result.options.noJava = true;
             if (name == "--autoplay") result.options.autoplay = true;
             if (name == "--help") result.options.showHelp = true;
+            if (name == "--version") result.options.showVersion = true;
             continue;
         }
         if (!inlineValue) {
@@ -192,21 +198,37 @@ const char* runnerUsage() {
            "  --no-java                 no Java host: calls to the Java side are logged and "
            "dropped\n"
            "  --platform KIND           android (default), iphone, ipad or other\n"
-           "  --data-dir DIR            folder of the saved settings (default: per-user folder)\n"
-           "  --assets DIR|APK          asset folder, or an app package whose assets/ to read\n"
-           "                            (default: the source tree's assets/)\n"
+           "  --data-dir DIR            folder of the saved progress (default: "
+           "$TWINESTEP_DATA_DIR,
+"
+           "                            else $XDG_DATA_HOME/twinestep, else
+"
+           "                            ~/.local/share/twinestep)
+"
+           "  --assets DIR|APK          asset folder, or an app package whose assets/ to read
+"
+           "                            (default: the installed one beside the game, else the
+"
+           "                            source tree's assets/)
+"
            "  --seed N                  fixed seed for the random source\n"
            "  --start-time EPOCH        wall clock starts here and moves 1/60 s per frame\n"
            "  --frames N                stop after N frames\n"
            "  --script FILE             replay script: lines \"@FRAME COMMAND ARGS\"\n"
            "  --screenshot-dir DIR      folder for screenshots with relative names\n"
-           "  --autoplay                the game plays itself until a real touch takes over\n"
+           "  --autoplay                the game plays itself from the title (attract mode)\n"
+           "                            until a real click, touch or key takes over\n"
            "  --record FILE             write the session as a replay script\n"
            "  --host-setting NAME=VALUE a start-up setting of the desktop Java host, once per\n"
            "                            NAME: video.available, video.watched, ranking.available,\n"
            "                            adrect.available, host.record (true or false),\n"
            "                            video.length (pumps), ranking.rank (integer)\n"
-           "  --help                    this text\n";
+           "  --version                 the game's version\n"
+           "  -h, --help                this text\n";
+}
+
+const char* runnerVersion() {
+    return "twinestep " TWINESTEP_VERSION "\n";
 }
 
 }  // namespace desktop

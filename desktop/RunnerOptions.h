@@ -30,11 +30,12 @@ struct RunnerOptions {
     // Settings of the desktop Java host as system properties ("twinestep.NAME", value), in the
     // order given; each NAME at most once.
     std::vector<std::pair<std::string, std::string>> hostSettings;
-    // The autopilot flies every run until a real touch takes over.
+    // Attract mode: the autopilot starts and flies the runs until a real touch takes over.
     bool autoplay = false;
     // "" records nothing; otherwise the session is written there as a replay script.
     std::string recordFile;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 struct RunnerOptionsResult {
@@ -43,12 +44,15 @@ struct RunnerOptionsResult {
     bool ok() const { return error.empty(); }
 };
 
-// Reads argv[1..argc-1]. Every option takes its value as the next argument or after "=".
+// Reads argv[1..argc-1]. Every option takes its value as the next argument or after "="; "-h" is
+// "--help".
 // Unknown options, missing or malformed values and repeated options are errors, except that
 // --host-setting may come once for each of the host's settings.
 RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
 
 // The option summary printed by --help and after a command-line error.
 const char* runnerUsage();
+// "twinestep VERSION", printed by --version.
+const char* runnerVersion();
 
 }  // namespace desktop

@@ -107,4 +107,12 @@ void SdlMixerAudioBackend::resumeBackgroundMusic() {
     Mix_ResumeMusic();
 }
 
+void SdlMixerAudioBackend::setMuted(bool muted) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 }  // namespace desktop

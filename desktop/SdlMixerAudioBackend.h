@@ -20,6 +20,8 @@ class SdlMixerAudioBackend : public engine::AudioBackend {
     // Starts SDL's audio subsystem and opens the default device. Null, with the reason in
     // `error`, when there is no device.
     static std::unique_ptr<SdlMixerAudioBackend> open(std::string& error);
+    // Silences every sound of the open mixer, or brings it back; nothing to do without one.
+    static void setMuted(bool muted);
     ~SdlMixerAudioBackend() override;
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;

@@ -35,12 +35,14 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 int SdlRenderBackend::getWidth() const {
+    if (!SDL_RectEmpty(&viewport_)) return viewport_.w;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int SdlRenderBackend::getHeight() const {
+    if (!SDL_RectEmpty(&viewport_)) return viewport_.h;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
@@ -49,9 +51,13 @@ int SdlRenderBackend::getHeight() const {
 void SdlRenderBackend::beginFrame(const engine::Color4B& clearColor) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The whole target is cleared, bars beside the game included; drawing and clips then count
+    // from the viewport's corner.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(renderer_);
+    if (!SDL_RectEmpty(&viewport_)) SDL_RenderSetViewport(renderer_, &viewport_);
     // Untextured triangles blend with the draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

@@ -32,6 +32,10 @@ class SdlRenderBackend : public engine::RenderBackend {
     void endFrame() override;
     void releaseTexture(engine::Texture* texture) override;
 
+    // Frames are drawn into this part of the target (pixels from its top-left corner), the rest
+    // cleared to the frame's clear colour; a rectangle without area means the whole target.
+    void setViewport(const SDL_Rect& viewport) { viewport_ = viewport; }
+
     SDL_Renderer* getRenderer() const { return renderer_; }
     // Engine textures that currently have an SDL copy here.
     size_t getTextureCount() const { return textures_.size(); }
@@ -49,6 +53,7 @@ class SdlRenderBackend : public engine::RenderBackend {
     std::vector<engine::Vertex> splitVertices_;
     std::vector<int> splitIndices_;
     bool reportedDroppedPieces_ = false;
+    SDL_Rect viewport_{0, 0, 0, 0};
 };
 
 }  // namespace desktop

@@ -7,16 +7,15 @@
 namespace desktop {
 namespace {
 
-engine::Vec2 mouseToDesign(int x, int y, const engine::View& view, const engine::Size& windowSize) {
-    const engine::Size& frame = view.getFrameSize();
-    float sx = windowSize.width > 0.f ? frame.width / windowSize.width : 1.f;
-    float sy = windowSize.height > 0.f ? frame.height / windowSize.height : 1.f;
-    return view.pixelToDesign(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+engine::Vec2 mouseToDesign(int x, int y, const engine::View& view, const WindowGeometry& geometry) {
+    const engine::Vec2 pixel = geometry.windowToGame(static_cast<float>(x), static_cast<float>(y));
+    return view.pixelToDesign(pixel.x, pixel.y);
 }
 
-engine::Vec2 fingerToDesign(float x, float y, const engine::View& view) {
-    const engine::Size& frame = view.getFrameSize();
-    return view.pixelToDesign(x * frame.width, y * frame.height);
+engine::Vec2 fingerToDesign(float x, float y, const engine::View& view,
+                            const WindowGeometry& geometry) {
+    const engine::Vec2 pixel = geometry.fractionToGame(x, y);
+    return view.pixelToDesign(pixel.x, pixel.y);
 }
 
 }  // namespace
@@ -30,18 +29,23 @@ void TouchInput::queue(engine::TouchPhase phase, int id, const engine::Vec2& poi
 
 void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
                              const engine::Size& windowSize) {
+    handleEvent(event, view, WindowGeometry::whole(windowSize, view.getFrameSize()));
+}
+
+void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
+                             const WindowGeometry& geometry) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 return;
             if (mouseDown_) return;
             mouseDown_ = true;
-            mouseLastPoint_ = mouseToDesign(event.button.x, event.button.y, view, windowSize);
+            mouseLastPoint_ = mouseToDesign(event.button.x, event.button.y, view, geometry);
             queue(engine::TouchPhase::Began, kMouseTouchId, mouseLastPoint_);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-            mouseLastPoint_ = mouseToDesign(event.motion.x, event.motion.y, view, windowSize);
+            mouseLastPoint_ = mouseToDesign(event.motion.x, event.motion.y, view, geometry);
             queue(engine::TouchPhase::Moved, kMouseTouchId, mouseLastPoint_);
             return;
         case SDL_MOUSEBUTTONUP:
@@ -49,14 +53,14 @@ void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
                 !mouseDown_)
                 return;
             mouseDown_ = false;
-            mouseLastPoint_ = mouseToDesign(event.button.x, event.button.y, view, windowSize);
+            mouseLastPoint_ = mouseToDesign(event.button.x, event.button.y, view, geometry);
             queue(engine::TouchPhase::Ended, kMouseTouchId, mouseLastPoint_);
             return;
         case SDL_FINGERDOWN: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || findFinger(event.tfinger.fingerId))
                 return;
             Finger finger{event.tfinger.fingerId, freeFingerId(),
-                          fingerToDesign(event.tfinger.x, event.tfinger.y, view)};
+                          fingerToDesign(event.tfinger.x, event.tfinger.y, view, geometry)};
             fingers_.push_back(finger);
             queue(engine::TouchPhase::Began, finger.touchId, finger.lastPoint);
             return;
@@ -66,7 +70,7 @@ void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             Finger* finger = findFinger(event.tfinger.fingerId);
             if (!finger) return;
-            finger->lastPoint = fingerToDesign(event.tfinger.x, event.tfinger.y, view);
+            finger->lastPoint = fingerToDesign(event.tfinger.x, event.tfinger.y, view, geometry);
             if (event.type == SDL_FINGERMOTION) {
                 queue(engine::TouchPhase::Moved, finger->touchId, finger->lastPoint);
                 return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/WindowGeometry.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
 #include "engine/View.h"
@@ -22,8 +23,13 @@ class TouchInput {
     using Sink = std::function<void(engine::TouchPhase, int, const engine::Vec2&)>;
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
-    // Queues the touch an event stands for on the director. `windowSize` is the window's size in
-    // the units of mouse coordinates; the view's frame size is the drawing size in pixels.
+    // Queues the touch an event stands for on the director. `geometry` places the view's frame
+    // (the game's part of the window) in the window; a touch on a bar beside the game maps to a
+    // point beyond its edge.
+    void handleEvent(const SDL_Event& event, const engine::View& view,
+                     const WindowGeometry& geometry);
+    // The same for a view drawn on the whole window. `windowSize` is the window's size in the
+    // units of mouse coordinates; the view's frame size is the drawing size in pixels.
     void handleEvent(const SDL_Event& event, const engine::View& view,
                      const engine::Size& windowSize);
     // Every finger that is down is cancelled (focus lost, app sent to the background).

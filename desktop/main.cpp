@@ -1,6 +1,7 @@
 // The game on the desktop: the Java host (when a JDK is present, unless --no-java) and the
 // runner around the game's application object.
 #include "GameApp.h"
+#include "desktop/InstallLayout.h"
 #include "desktop/JavaHostWiring.h"
 #include "desktop/Runner.h"
 #include "desktop/RunnerOptions.h"
@@ -10,9 +11,11 @@ int main(int argc, char** argv) {
     // settings the command line gave it. The VM comes up on its own thread while the launch
     // sheets decode; the game's first use of it waits.
     const desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
-    if (parsed.ok() && !parsed.options.noJava && !parsed.options.showHelp) {
+    const desktop::RunnerOptions& options = parsed.options;
+    if (parsed.ok() && !options.noJava && !options.showHelp && !options.showVersion) {
         desktop::JavaHostOptions host;
-        host.properties = parsed.options.hostSettings;
+        host.properties = options.hostSettings;
+        host.hostJar = desktop::findHostJar(desktop::executableDir(), host.hostJar);
         desktop::connectJavaHostAside(host);
     }
     GameApp app;

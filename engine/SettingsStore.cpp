@@ -247,6 +247,10 @@ SettingsStore& SettingsStore::getInstance() {
     return store;
 }
 
+bool SettingsStore::hasInstance() {
+    return instanceOpenAttempted;
+}
+
 void SettingsStore::setDataDir(const std::string& dir) {
     dataDirOverride = dir;
     if (instanceOpenAttempted) {

@@ -62,6 +62,9 @@ class SettingsStore {
 
     // The store of the running game. Opened on first use in the data folder (see setDataDir).
     static SettingsStore& getInstance();
+    // Whether getInstance has opened (or tried to open) the running game's store, so a caller
+    // can ask about it without opening one.
+    static bool hasInstance();
 
     // Where the database lives. Default, from the app's identity: the folder its data-dir
     // variable names, else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME; "" goes back to the

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Regenerates every screenshot of docs/screenshots/ with the headless driver, each from a
 # committed replay script through the whole game:
-#   scripts/screenshots.sh [GAME_EXECUTABLE]
+#   scripts/screenshots.sh [GAME_EXECUTABLE] [OUT_DIR]     (default OUT_DIR: docs/screenshots)
+# scripts/check-screenshots.sh takes them into a scratch folder and compares.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/twinestep}
-out=docs/screenshots
+out=${2:-docs/screenshots}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"

@@ -12,10 +12,17 @@ jobs=$(nproc)
 bash tools/check-format.sh
 bash tools/check-reproducible.sh
 
-bash scripts/build.sh build
+# Tests and benchmarks on, whatever scripts/play.sh configured the folder with.
+bash scripts/build.sh build -DTWINESTEP_TESTS=ON -DTWINESTEP_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The game in a real window on a virtual display, with a screenshot.
 bash scripts/window-smoke.sh build/twinestep build/window-smoke
+# The committed screenshots are what the game draws now.
+bash scripts/check-screenshots.sh build/twinestep
+# The Debian package: built, installed, played, removed.
+bash scripts/package-test.sh build
+# Every command the README gives, run as written on a copy of this checkout.
+bash scripts/readme-test.sh
 
 # The phone's library cross-built for arm64 and replayed under qemu, the APK assembled and
 # checked, and the desktop game played from the APK's assets.

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-web}
 bash scripts/install-web-deps.sh
 bash scripts/build-web.sh "$dir"
+# The page is served with the licences of what it ships.
+for notice in LICENSE THIRD_PARTY_NOTICES.md main_font.LICENSE.txt; do
+    [ -s "$dir/site/$notice" ] || { echo "web test: $notice is not in the site" >&2; exit 1; }
+done
 # The desktop build's host lines are the reference when it is there.
 [ -x build/twinestep ] && export DESKTOP_GAME=build/twinestep
 node web/test/browser-test.mjs "$dir/site" "$dir/browser-test"

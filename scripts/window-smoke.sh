@@ -29,4 +29,32 @@ for shot in window_title.png window_select.png; do
         exit 1
     fi
 done
-echo "window smoke: screenshots in $out"
+
+# The window as a desktop sees it: its class (the launcher entry's StartupWMClass), its icon, and
+# a title that says progress is not being saved when the data folder cannot be made.
+echo "not a folder" > "$work/file"
+printf '@300 quit\n' > "$work/quit.txt"
+cat > "$work/inspect.sh" <<INSPECT
+set -u
+"$game" --no-java --data-dir "$work/file/data" --script "$work/quit.txt" > "$work/run2.txt" 2>&1 &
+game_pid=\$!
+for _ in \$(seq 50); do
+    id=\$(xwininfo -root -tree | awk '/"KIRUNE Game/ {print \$1; exit}')
+    [ -n "\$id" ] && break
+    sleep 0.1
+done
+sleep 1
+xwininfo -root -tree > "$work/tree.txt"
+[ -n "\$id" ] && xprop -id "\$id" WM_CLASS WM_NAME _NET_WM_ICON > "$work/props.txt" 2>&1
+wait "\$game_pid"
+INSPECT
+timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inspect.sh" ||
+    { cat "$work/run2.txt" >&2; echo "window smoke: the second run failed" >&2; exit 1; }
+props=$(head -c 2000 "$work/props.txt" 2>/dev/null || true)
+grep -q 'WM_CLASS(STRING) = "twinestep", "twinestep"' <<<"$props" ||
+    { echo "window smoke: window class: $props" >&2; exit 1; }
+grep -q '"KIRUNE Game - progress is not being saved"' "$work/tree.txt" ||
+    { echo "window smoke: the title does not say progress is not saved" >&2; cat "$work/tree.txt" >&2; exit 1; }
+grep -q '_NET_WM_ICON(CARDINAL) = ' <<<"$props" ||
+    { echo "window smoke: the window has no icon" >&2; exit 1; }
+echo "window smoke: screenshots in $out; class, icon and title checked"

@@ -21,8 +21,8 @@ fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 # Start clean so nothing stale survives a rename.
-rm -rf "$out/data" "$out/fonts" "$out/images" "$out/sounds"
-mkdir -p "$out/data" "$out/fonts" "$out/images" "$out/sounds"
+rm -rf "$out/data" "$out/fonts" "$out/icons" "$out/images" "$out/sounds"
+mkdir -p "$out/data" "$out/fonts" "$out/icons" "$out/images" "$out/sounds"
 
 cd "$tools"
 export PYTHONDONTWRITEBYTECODE=1
@@ -30,6 +30,7 @@ export PYTHONDONTWRITEBYTECODE=1
 "$python" -m assetgen.bitmap_fonts "$out/fonts"
 "$python" -m assetgen.stages "$out/data"
 "$python" -m assetgen.sounds "$out/sounds"
+"$python" -m assetgen.icons "$out/icons"
 "$python" -m assetgen.font_cut "$tools/.." "$out/fonts/main_font.ttf"
 cp /usr/share/doc/fonts-vlgothic/copyright "$out/fonts/main_font.LICENSE.txt"
 "$python" -m assetgen.validate frame_list.txt "$out"

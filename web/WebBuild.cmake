@@ -53,6 +53,15 @@ target_link_options(game PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets)
 
+# The licences and notices of what the page ships go with it.
+foreach(notice LICENSE THIRD_PARTY_NOTICES.md)
+    configure_file(${CMAKE_SOURCE_DIR}/${notice} ${WEB_SITE_DIR}/${notice} COPYONLY)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/assets/fonts/main_font.LICENSE.txt
+               ${WEB_SITE_DIR}/main_font.LICENSE.txt COPYONLY)
+set_property(SOURCE desktop/RunnerOptions.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             TWINESTEP_VERSION="${PROJECT_VERSION}")
+
 # The hand-written page and its scripts go beside the emitted ones.
 file(GLOB WEB_SHELL_FILES CONFIGURE_DEPENDS web/shell/*)
 set(WEB_SITE_FILES game.js game.wasm game.data)

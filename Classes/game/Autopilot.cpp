@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "game/AttractMenus.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
@@ -44,8 +45,11 @@ void Autopilot::beforeFrame() {
     GameScene* run = findRun();
     StageLayer* stage = findStage(run);
     if (!run || !stage) {
-        lift();
         flown_ = nullptr;
+        if (attract_ && !run)
+            pressAfterPause(attractMenuButton());
+        else
+            lift();
         return;
     }
     if (attract_) {
@@ -104,13 +108,17 @@ void Autopilot::fly(StageLayer& stage) {
 }
 
 void Autopilot::goOn(engine::Node* parent, int menuTag) {
+    engine::Node* menu = parent ? parent->getChildByTag(menuTag) : nullptr;
+    pressAfterPause(menu && !menu->getChildren().empty() ? menu->getChildren().front().get()
+                                                         : nullptr);
+}
+
+void Autopilot::pressAfterPause(const engine::Node* button) {
     lift();
     if (++waitedFrames_ < kAttractPauseFrames) return;
-    engine::Node* menu = parent ? parent->getChildByTag(menuTag) : nullptr;
-    if (!menu || menu->getChildren().empty()) return;
-    const engine::Node* button = menu->getChildren().front().get();
+    if (!button || !button->getParent()) return;
     const engine::Rect box = button->getBoundingBox();
-    press(menu->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    press(button->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
     tapping_ = true;
     waitedFrames_ = 0;
 }

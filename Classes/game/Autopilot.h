@@ -5,7 +5,9 @@
 // up. In attract mode it also goes on after a run: it skips the revive offer and, on the result,
 // presses the go-on button (the next stage after a clear, a retry after a failure), each after a
 // pause for the eye. It keeps no clock and draws no random numbers: with the game's seed fixed, a
-// run it flies plays the same each time.
+// run it flies plays the same each time. Between runs in attract mode it starts the next one
+// itself: it presses the title's play button, skips the tutorial's opening overlay and presses
+// the newest open stage of the stage select (see AttractMenus.h), so a session plays from launch.
 //
 // Besides the careful pilot there are naive ones, which only steer to one height (the middle of
 // the screen, the top, the bottom), for measuring how much a stage asks of a player.
@@ -37,7 +39,7 @@ class Autopilot {
 
     // Queues this frame's touches, if any.
     void beforeFrame();
-    // Goes on from the revive offer and the result by itself.
+    // Goes on from the revive offer, the result and the screens between runs by itself.
     void setAttractMode(bool attract) { attract_ = attract; }
 
     // A player takes over: the finger lifts and the autopilot touches nothing any more.
@@ -60,6 +62,8 @@ class Autopilot {
     void fly(StageLayer& stage);
     // Taps the first button of the menu tagged `menuTag` under `parent` once the pause is over.
     void goOn(engine::Node* parent, int menuTag);
+    // Taps `button` (when there is one) once the pause for the eye is over.
+    void pressAfterPause(const engine::Node* button);
     float naiveTarget(const StageLayer& stage) const;
     // A finger down on the middle of the screen, or on `point`; it lifts where it went down.
     void press();

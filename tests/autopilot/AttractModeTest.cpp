@@ -33,6 +33,18 @@ TEST(AttractModeTest, FromTheFirstRunItClearsAndGoesOnToTheNextStages) {
     EXPECT_EQ(setting(store, "Twinestep_PlayCount_1"), "1") << "one run each, no retries";
 }
 
+// Nothing touched at all, on a fresh store: it presses the title's play button, skips the
+// tutorial's opening, picks stage 1 on the stage select and goes on from there.
+TEST(AttractModeTest, FromLaunchItStartsItsOwnRuns) {
+    testsupport::ScratchDir dir;
+    const std::string store = dir.file("store");
+    ASSERT_EQ(testsupport::runHeadlessApp(store, {"--autoplay", "--frames", "3000"}), 0);
+    EXPECT_EQ(setting(store, "Twinestep_IsTutorialDone"), "1");
+    EXPECT_EQ(setting(store, "Twinestep_StageCleared_1"), "1");
+    EXPECT_EQ(setting(store, "Twinestep_StageCleared_2"), "1") << "it picked the newest stage";
+    EXPECT_EQ(setting(store, "Twinestep_PlayCount_1"), "1");
+}
+
 TEST(AttractModeTest, WithoutItTheRunWaitsOnItsHelpLayer) {
     testsupport::ScratchDir dir;
     const std::string store = dir.file("store");

@@ -26,6 +26,13 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
     return event;
 }
 
+SDL_Event pad(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
 class KeyboardInputTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::freshProcessState(); }
@@ -66,6 +73,29 @@ TEST_F(KeyboardInputTest, SpaceAndUpAreOneFingerDownWhileEitherIsHeld) {
          {}},
         {"Escape without a run on screen presses nothing",
          {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)},
+         {}},
+        {"a gamepad's face buttons: down with the first, up with the last",
+         {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_Y),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X)},
+         {{TouchPhase::Began, kFinger},
+          {TouchPhase::Ended, kFinger},
+          {TouchPhase::Began, kFinger},
+          {TouchPhase::Ended, kFinger},
+          {TouchPhase::Began, kFinger},
+          {TouchPhase::Ended, kFinger}}},
+        {"a face button and space share the one finger",
+         {key(SDL_KEYDOWN, SDLK_SPACE), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          key(SDL_KEYUP, SDLK_SPACE), pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)},
+         {{TouchPhase::Began, kFinger}, {TouchPhase::Ended, kFinger}}},
+        {"the pad's shoulders and arrows are not a finger",
+         {pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP)},
          {}},
     };
     for (const Case& c : cases) {
@@ -115,6 +145,18 @@ TEST(KeyboardWindowTest, F11SwitchesTheWindowToFullScreenAndBack) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(KeyboardInputTest, MTogglesTheMuteOnEachPress) {
+    std::vector<bool> told;
+    keys.setMuteSink([&](bool muted) { told.push_back(muted); });
+    for (const SDL_Event& event :
+         {key(SDL_KEYDOWN, SDLK_m), key(SDL_KEYDOWN, SDLK_m, true), key(SDL_KEYUP, SDLK_m),
+          key(SDL_KEYDOWN, SDLK_m), key(SDL_KEYUP, SDLK_m)})
+        EXPECT_TRUE(keys.handleEvent(event));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(keys.isMuted());
+    EXPECT_TRUE(queued.empty()) << "muting is not a touch";
 }
 
 }  // namespace

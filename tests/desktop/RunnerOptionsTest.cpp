@@ -155,7 +155,7 @@ TEST(RunnerOptionsTest, EveryNumericOptionAtItsBoundsAndOneStepBeyond) {
 TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAReason) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
-        {{"-h"}, "unknown option \"-h\""},
+        {{"-x"}, "unknown option \"-x\""},
         {{"extra"}, "unknown option \"extra\""},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "-1"}, "\"-1\" is not a frame count"},

@@ -80,13 +80,40 @@ TEST_F(RunnerTest, AHeadlessRunStepsTheFramesAskedForWithTheDefaults) {
 
 TEST_F(RunnerTest, WindowSizeAndPlatformComeFromTheOptions) {
     int code = desktoptest::runDesktopWith(
-        {"--headless", "--frames", "1", "--window", "480x640", "--platform", "iphone", "--assets",
+        {"--headless", "--frames", "1", "--window", "480x800", "--platform", "iphone", "--assets",
          assets(), "--data-dir", dir.file("data")},
         app);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(app.frameSizeSeen, engine::Size(480, 640));
+    EXPECT_EQ(app.frameSizeSeen, engine::Size(480, 800));
     EXPECT_EQ(app.platformSeen, engine::Platform::IPhone);
-    EXPECT_NEAR(app.visibleSizeSeen.height, 426.67f, 0.01f);
+    EXPECT_NEAR(app.visibleSizeSeen.height, 533.33f, 0.01f);
+}
+
+// A window wider than the design's 2:3 gives the game a centred column of that shape and its
+// full height, so the whole 320 x 480 shows; a narrower one shows more height.
+TEST_F(RunnerTest, TheGameGetsAColumnOfItsShapeInAWideWindow) {
+    struct Case {
+        const char* window;
+        engine::Size frame;
+        float visibleHeight;
+    };
+    const Case cases[] = {
+        {"1280x1024", {682, 1024}, 480.47f}, {"1920x1080", {720, 1080}, 480.f},
+        {"640x480", {320, 480}, 480.f},      {"320x480", {320, 480}, 480.f},
+        {"360x640", {360, 640}, 568.89f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        SceneTestApp fresh;
+        ASSERT_EQ(
+            desktoptest::runDesktopWith({"--headless", "--frames", "1", "--window", c.window,
+                                         "--assets", assets(), "--data-dir", dir.file("data")},
+                                        fresh),
+            0);
+        EXPECT_EQ(fresh.frameSizeSeen, c.frame);
+        EXPECT_FLOAT_EQ(fresh.visibleSizeSeen.width, 320.f);
+        EXPECT_NEAR(fresh.visibleSizeSeen.height, c.visibleHeight, 0.01f);
+    }
 }
 
 TEST_F(RunnerTest, BackgroundStopsTheFramesAndForegroundRestartsThem) {

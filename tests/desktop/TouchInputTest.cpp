@@ -19,6 +19,17 @@ struct Seen {
     Vec2 location;
 };
 
+void expectSeenTouches(const std::vector<Seen>& seen, const std::vector<Seen>& expected) {
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].phase, expected[i].phase);
+        EXPECT_EQ(seen[i].id, expected[i].id);
+        EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
+        EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
+    }
+}
+
 // A 360 x 640 pixel view of the 320-point-wide design: 1.125 pixels per point.
 class TouchInputTest : public testsupport::EngineFixture {
   protected:
@@ -75,16 +86,7 @@ class TouchInputTest : public testsupport::EngineFixture {
         return e;
     }
 
-    void expectSeen(const std::vector<Seen>& expected) {
-        ASSERT_EQ(seen.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(seen[i].phase, expected[i].phase);
-            EXPECT_EQ(seen[i].id, expected[i].id);
-            EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
-            EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
-        }
-    }
+    void expectSeen(const std::vector<Seen>& expected) { expectSeenTouches(seen, expected); }
 
     RefPtr<View> view;
     TouchInput input;
@@ -151,3 +153,41 @@ TEST_F(TouchInputTest, CancelAllCancelsEveryFingerWhereItLastWas) {
 }
 
 }  // namespace
+
+// A landscape window pillarboxes the game: 1280 x 720 units drawn on 2560 x 1440 pixels, the game
+// in a 960-pixel column from x 800 (3 pixels per point). Clicks and fingers land where they are
+// drawn, and one on a bar lands beyond the game's edge.
+TEST(TouchInputBarsTest, TouchesMapThroughTheBarsOfAWideWindow) {
+    const desktop::WindowGeometry geometry =
+        desktop::WindowGeometry::fit(Size(1280, 720), Size(2560, 1440), Size(320, 480));
+    ASSERT_EQ(geometry.game.origin, Vec2(800, 0));
+    ASSERT_EQ(geometry.game.size, Size(960, 1440));
+    View view("bars", geometry.game.size);
+    view.setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
+    std::vector<Seen> seen;
+    TouchInput input;
+    input.setSink([&](TouchPhase phase, int id, const Vec2& point) {
+        seen.push_back({phase, id, point});
+    });
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 640;  // the window's middle: the design's middle
+    down.button.y = 360;
+    input.handleEvent(down, view, geometry);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 100;  // on the left bar
+    up.button.y = 0;
+    input.handleEvent(up, view, geometry);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 7;
+    finger.tfinger.fingerId = 1;
+    finger.tfinger.x = 0.6875f;  // 1760 pixels: the game's right edge
+    finger.tfinger.y = 1.f;
+    input.handleEvent(finger, view, geometry);
+    expectSeenTouches(seen, {{TouchPhase::Began, 0, {160.f, 240.f}},
+                             {TouchPhase::Ended, 0, {-200.f, 480.f}},
+                             {TouchPhase::Began, 1, {320.f, 0.f}}});
+}

@@ -1,4 +1,5 @@
-// The Escape key of the desktop runner presses the run's pause button where one is shown.
+// The Escape key (and a gamepad's Start) of the desktop runner presses the run's pause button
+// where one is shown.
 #include <SDL.h>
 
 #include "RunFixture.h"
@@ -47,6 +48,20 @@ TEST_F(EscapeKeyTest, PausesARunUnderWayAndNotTheHelpLayerBeforeIt) {
     for (const auto& child : game()->getChildren())
         pauseLayers += child->getTag() == GameScene::kTagPauseLayer ? 1 : 0;
     EXPECT_EQ(pauseLayers, 1);
+}
+
+// A gamepad's Start does what Escape does.
+TEST_F(EscapeKeyTest, AGamepadsStartPausesARunUnderWay) {
+    startRun();
+    step(30);
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    EXPECT_TRUE(keys.handleEvent(event));
+    step();
+    keys.beforeFrame();
+    step();
+    EXPECT_TRUE(paused());
 }
 
 }  // namespace
