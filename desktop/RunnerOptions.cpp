@@ -199,18 +199,12 @@ const char* runnerUsage() {
            "dropped\n"
            "  --platform KIND           android (default), iphone, ipad or other\n"
            "  --data-dir DIR            folder of the saved progress (default: "
-           "$TWINESTEP_DATA_DIR,
-"
-           "                            else $XDG_DATA_HOME/twinestep, else
-"
-           "                            ~/.local/share/twinestep)
-"
-           "  --assets DIR|APK          asset folder, or an app package whose assets/ to read
-"
-           "                            (default: the installed one beside the game, else the
-"
-           "                            source tree's assets/)
-"
+           "$TWINESTEP_DATA_DIR,\n"
+           "                            else $XDG_DATA_HOME/twinestep, else\n"
+           "                            ~/.local/share/twinestep)\n"
+           "  --assets DIR|APK          asset folder, or an app package whose assets/ to read\n"
+           "                            (default: the installed one beside the game, else the\n"
+           "                            source tree's assets/)\n"
            "  --seed N                  fixed seed for the random source\n"
            "  --start-time EPOCH        wall clock starts here and moves 1/60 s per frame\n"
            "  --frames N                stop after N frames\n"
