@@ -6,7 +6,11 @@
 //                        input layer and game scene, the scheduler (game layer and mechanic),
 //                        and the actions; baseline EngineFrame/0_EmptyScene;
 //   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
-//                        segment and every obstacle run a colour animation of their own.
+//                        segment and every obstacle run a colour animation of their own;
+//   PilotedFrame/T_Class[/rainbow]  the same frame in a player's play: the game's autopilot
+//                        steers around what comes (after 10,000 frames of its own), its touches
+//                        queued before each frame as the desktop runner queues them; only the
+//                        frame is timed. Baseline: the weaving bot's engine frame.
 // Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
 // the live nodes of the process. The engine frames also report the median and the 99th
 // percentile of single frames (p50_ns, p99_ns), each frame timed on its own.
@@ -62,8 +66,9 @@ void reportPercentiles(benchmark::State& state, std::vector<float>& samples) {
     state.counters["p99_ns"] = at(0.99);
 }
 
-template <class Frame>
-void runTimedFrames(benchmark::State& state, Course& course, Frame frame) {
+// Times `frame` alone, one frame at a time; `before` runs untimed ahead of each.
+template <class Frame, class Before>
+void runTimedFrames(benchmark::State& state, Course& course, Frame frame, Before before) {
     using Clock = std::chrono::steady_clock;
     std::vector<float>& samples = frameSamples();
     samples.clear();
@@ -71,11 +76,12 @@ void runTimedFrames(benchmark::State& state, Course& course, Frame frame) {
     long frames = 0;
     const long touchesBefore = course.getTouchCount();
     for (auto _ : state) {
-        const long before = benchsupport::allocationCount;
+        before();
+        const long allocationsBefore = benchsupport::allocationCount;
         const Clock::time_point start = Clock::now();
         frame();
         const Clock::time_point end = Clock::now();
-        allocations += benchsupport::allocationCount - before;
+        allocations += benchsupport::allocationCount - allocationsBefore;
         ++frames;
         if (samples.size() < kMaxSamples)
             samples.push_back(std::chrono::duration<float, std::nano>(end - start).count());
@@ -118,7 +124,20 @@ void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicF
         state.SkipWithError("the course could not be started");
         return;
     }
-    runTimedFrames(state, course, [&] { course.engineFrame(); });
+    runTimedFrames(
+        state, course, [&] { course.engineFrame(); }, [] {});
+}
+
+void PilotedFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                  int skinId) {
+    Course course(stageType, make, skinId, Course::Flight::Autopilot);
+    if (!course.isReady()) {
+        state.SkipWithError("the course could not be started");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    runTimedFrames(
+        state, course, [&] { director.stepFrame(); }, [&] { course.pilotTouches(); });
 }
 
 // The engine's fixed cost: a frame of a running scene with nothing in it.
@@ -168,6 +187,14 @@ void registerAll() {
         const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
         benchmark::RegisterBenchmark(("EngineFrame/" + name + "/rainbow").c_str(), EngineFrame,
                                      entry.stageType, entry.make, kRainbowSkinId);
+    }
+    for (int skinId : {0, kRainbowSkinId}) {
+        for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+            const std::string name = "PilotedFrame/" + std::to_string(entry.stageType) + "_" +
+                                     entry.className + (skinId ? "/rainbow" : "");
+            benchmark::RegisterBenchmark(name.c_str(), PilotedFrame, entry.stageType, entry.make,
+                                         skinId);
+        }
     }
     benchmark::RegisterBenchmark("WeavingBotAlone", WeavingBotAlone);
 }

@@ -1,5 +1,6 @@
 // A run of one stage mechanic in a real game scene (game layer, input layer, heads-up display),
-// flown by a weaving bot through touches, for the frame and drawing benchmarks.
+// flown through touches by a weaving bot or by the game's own autopilot (a player's play: it
+// steers around what comes), for the frame and drawing benchmarks.
 //
 // The mechanic on the game layer is swapped, before the run starts, for its endless twin: the
 // same class with every death refused (gameEnd answers false), so the course runs on for as long
@@ -20,6 +21,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "game/Autopilot.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
@@ -62,8 +64,14 @@ class Course {
     // The first stage of the table with this type, in a fresh game scene replacing the running
     // scene, in the stage's chosen skin `skinId`; `make` builds the mechanic that plays it.
     // Check isReady().
-    Course(int stageType, MechanicFactory make, int skinId = 0) {
+    enum class Flight { WeavingBot, Autopilot };
+    Course(int stageType, MechanicFactory make, int skinId = 0, Flight flight = Flight::WeavingBot)
+        : flight_(flight) {
         engine::Director& director = engine::Director::getInstance();
+        pilot_.setTouchSink([this](engine::TouchPhase phase, int id, const engine::Vec2& at) {
+            ++pilotTouchCount_;
+            engine::Director::getInstance().queueTouch(phase, id, at);
+        });
         // Every course of a type meets the same obstacles.
         engine::seedRandom(kCourseSeed);
         const StageData record = recordOfType(stageType);
@@ -96,13 +104,21 @@ class Course {
             stage_ = nullptr;
             return;
         }
-        for (int frame = 0; frame < kSteadyStateFrames; ++frame) engineFrame();
+        for (int frame = 0; frame < kSteadyStateFrames; ++frame) {
+            if (flight_ == Flight::Autopilot) {
+                pilotTouches();
+                director.stepFrame();
+            } else {
+                engineFrame();
+            }
+        }
     }
     ~Course() {
         // Back to an empty scene with no finger down, so the next course starts from the same
         // engine.
         engine::Director& director = engine::Director::getInstance();
         finger_.liftQueued();
+        pilot_.handOver();
         engine::RefPtr<engine::Scene> empty = engine::Scene::create();
         director.replaceScene(empty.get());
         director.stepFrame();
@@ -112,7 +128,9 @@ class Course {
 
     bool isReady() const { return stage_ != nullptr; }
     // Touches the bot has queued so far.
-    long getTouchCount() const { return finger_.getQueuedTouches(); }
+    long getTouchCount() const {
+        return flight_ == Flight::Autopilot ? pilotTouchCount_ : finger_.getQueuedTouches();
+    }
     StageLayer& stage() const { return *stage_; }
     GameScene& game() const { return *game_; }
 
@@ -144,6 +162,10 @@ class Course {
         return record;
     }
 
+    // The autopilot's touches for the next frame, queued as the desktop runner queues them;
+    // the frame itself is the director's.
+    void pilotTouches() { pilot_.beforeFrame(); }
+
   private:
     static constexpr int kStartLimitFrames = 600;
     static constexpr uint64_t kCourseSeed = 1;
@@ -161,8 +183,11 @@ class Course {
     engine::RefPtr<engine::Scene> scene_;
     GameScene* game_ = nullptr;
     StageLayer* stage_ = nullptr;
+    Flight flight_;
     WeavingBot bot_;
     testsupport::BotFinger finger_{kFinger};
+    Autopilot pilot_;
+    long pilotTouchCount_ = 0;
 };
 
 struct MechanicEntry {
