@@ -47,8 +47,8 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 // neither rasterised nor uploaded again. A texture is never changed once drawn, so labels may
 // share one. A label whose text changes lets its kept one go, as it would without keeping; the
 // changing texts (a count, a score) are not kept.
-constexpr size_t kMaxKeptTexts = 48;
-constexpr size_t kMaxKeptTextBytes = 4u << 20;
+constexpr size_t kMaxKeptTexts = 16;
+constexpr size_t kMaxKeptTextBytes = 1u << 20;
 
 struct KeptText {
     std::string fontPath;
