@@ -7,10 +7,12 @@
 //                        and the actions; baseline EngineFrame/0_EmptyScene;
 //   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
 //                        segment and every obstacle run a colour animation of their own;
-//   PilotedFrame/T_Class[/rainbow]  the same frame in a player's play: the game's autopilot
-//                        steers around what comes (after 10,000 frames of its own), its touches
-//                        queued before each frame as the desktop runner queues them; only the
-//                        frame is timed. Baseline: the weaving bot's engine frame.
+//   ReplayFrame/T_Class[/rainbow]  the same frame in a player's play replayed: the game's
+//                        autopilot flies the mechanic once (10,000 steady frames and 20,000 more,
+//                        steering around what comes) and its touches are written down; the
+//                        replay queues them before each frame as the desktop runner queues a
+//                        script's, and times the 20,000 frames one by one. Baseline: the weaving
+//                        bot's engine frame.
 // Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
 // the live nodes of the process. The engine frames also report the median and the 99th
 // percentile of single frames (p50_ns, p99_ns), each frame timed on its own.
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,16 +131,36 @@ void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicF
         state, course, [&] { course.engineFrame(); }, [] {});
 }
 
-void PilotedFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
-                  int skinId) {
-    Course course(stageType, make, skinId, Course::Flight::Autopilot);
-    if (!course.isReady()) {
+// Frames of a player's play replayed: the autopilot flies each mechanic once (its 10,000 steady
+// frames and these), its touches written down, and every replay of it is timed on them.
+constexpr long kReplayFrames = 20000;
+
+const std::vector<Course::PlayerTouch>& playerTouches(int stageType,
+                                                      benchsupport::MechanicFactory make) {
+    static std::map<int, std::vector<Course::PlayerTouch>> recorded;
+    auto found = recorded.find(stageType);
+    if (found != recorded.end()) return found->second;
+    std::vector<Course::PlayerTouch>& touches = recorded[stageType];
+    Course pilot(stageType, make, 0, Course::Flight::Autopilot);
+    if (!pilot.isReady()) return touches;
+    for (long frame = 0; frame < kReplayFrames; ++frame) {
+        pilot.queuePlayerTouches();
+        pilot.stepPlayerFrame();
+    }
+    touches = pilot.getRecording();
+    return touches;
+}
+
+void ReplayFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                 int skinId) {
+    const std::vector<Course::PlayerTouch>& touches = playerTouches(stageType, make);
+    Course course(stageType, make, skinId, Course::Flight::Replay, &touches);
+    if (touches.empty() || !course.isReady()) {
         state.SkipWithError("the course could not be started");
         return;
     }
-    engine::Director& director = engine::Director::getInstance();
     runTimedFrames(
-        state, course, [&] { director.stepFrame(); }, [&] { course.pilotTouches(); });
+        state, course, [&] { course.stepPlayerFrame(); }, [&] { course.queuePlayerTouches(); });
 }
 
 // The engine's fixed cost: a frame of a running scene with nothing in it.
@@ -190,10 +213,11 @@ void registerAll() {
     }
     for (int skinId : {0, kRainbowSkinId}) {
         for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
-            const std::string name = "PilotedFrame/" + std::to_string(entry.stageType) + "_" +
+            const std::string name = "ReplayFrame/" + std::to_string(entry.stageType) + "_" +
                                      entry.className + (skinId ? "/rainbow" : "");
-            benchmark::RegisterBenchmark(name.c_str(), PilotedFrame, entry.stageType, entry.make,
-                                         skinId);
+            benchmark::RegisterBenchmark(name.c_str(), ReplayFrame, entry.stageType, entry.make,
+                                         skinId)
+                ->Iterations(kReplayFrames);
         }
     }
     benchmark::RegisterBenchmark("WeavingBotAlone", WeavingBotAlone);

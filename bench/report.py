@@ -105,8 +105,8 @@ def frames(runs):
         p50, p99 = b["p50_ns"], b["p99_ns"]
         table.add("Whole frame, single frames, " + name, "median %s, p99 %s" % (time_text(p50), time_text(p99)),
                   "its mean", time_text(ns(b)), ratio_text(p99, p50), "p99 ≤ 5 µs", p99 <= 5e3)
-    for name in mechanic_names(runs, "PilotedFrame/"):
-        b = runs["PilotedFrame/" + name]
+    for name in mechanic_names(runs, "ReplayFrame/"):
+        b = runs["ReplayFrame/" + name]
         if "p99_ns" not in b:
             continue
         rainbow = name.endswith("/rainbow")
@@ -114,7 +114,7 @@ def frames(runs):
         bot_frame = runs.get("EngineFrame/" + name, {})
         bot_p99 = bot_frame.get("p99_ns", 0.0)
         p50, p99 = b["p50_ns"], b["p99_ns"]
-        table.add("Whole tick in the autopilot's play (touches included), " + name,
+        table.add("Whole tick in the autopilot's play replayed (touches included), " + name,
                   "median %s, p99 %s" % (time_text(p50), time_text(p99)),
                   "the weaving bot's p99", time_text(bot_p99) if bot_p99 else "-",
                   ratio_text(p99, bot_p99), "p99 ≤ %d µs" % (goal_ns / 1e3), p99 <= goal_ns)

@@ -1,6 +1,7 @@
 // A run of one stage mechanic in a real game scene (game layer, input layer, heads-up display),
-// flown through touches by a weaving bot or by the game's own autopilot (a player's play: it
-// steers around what comes), for the frame and drawing benchmarks.
+// flown through touches by a weaving bot, by the game's own autopilot (a player's play: it
+// steers around what comes; its touches are written down) or by a replay of what an autopilot
+// course wrote down, for the frame and drawing benchmarks.
 //
 // The mechanic on the game layer is swapped, before the run starts, for its endless twin: the
 // same class with every death refused (gameEnd answers false), so the course runs on for as long
@@ -64,12 +65,22 @@ class Course {
     // The first stage of the table with this type, in a fresh game scene replacing the running
     // scene, in the stage's chosen skin `skinId`; `make` builds the mechanic that plays it.
     // Check isReady().
-    enum class Flight { WeavingBot, Autopilot };
-    Course(int stageType, MechanicFactory make, int skinId = 0, Flight flight = Flight::WeavingBot)
-        : flight_(flight) {
+    enum class Flight { WeavingBot, Autopilot, Replay };
+    // A touch of a player's course, by the frame of play it came before (0: the first frame
+    // after the run started).
+    struct PlayerTouch {
+        long frame;
+        engine::TouchPhase phase;
+        int id;
+        engine::Vec2 at;
+    };
+    Course(int stageType, MechanicFactory make, int skinId = 0, Flight flight = Flight::WeavingBot,
+           const std::vector<PlayerTouch>* replay = nullptr)
+        : flight_(replay ? Flight::Replay : flight), replay_(replay) {
         engine::Director& director = engine::Director::getInstance();
         pilot_.setTouchSink([this](engine::TouchPhase phase, int id, const engine::Vec2& at) {
             ++pilotTouchCount_;
+            recording_.push_back(PlayerTouch{playFrame_, phase, id, at});
             engine::Director::getInstance().queueTouch(phase, id, at);
         });
         // Every course of a type meets the same obstacles.
@@ -105,9 +116,9 @@ class Course {
             return;
         }
         for (int frame = 0; frame < kSteadyStateFrames; ++frame) {
-            if (flight_ == Flight::Autopilot) {
-                pilotTouches();
-                director.stepFrame();
+            if (flight_ != Flight::WeavingBot) {
+                queuePlayerTouches();
+                stepPlayerFrame();
             } else {
                 engineFrame();
             }
@@ -129,7 +140,7 @@ class Course {
     bool isReady() const { return stage_ != nullptr; }
     // Touches the bot has queued so far.
     long getTouchCount() const {
-        return flight_ == Flight::Autopilot ? pilotTouchCount_ : finger_.getQueuedTouches();
+        return flight_ == Flight::WeavingBot ? finger_.getQueuedTouches() : pilotTouchCount_;
     }
     StageLayer& stage() const { return *stage_; }
     GameScene& game() const { return *game_; }
@@ -162,9 +173,27 @@ class Course {
         return record;
     }
 
-    // The autopilot's touches for the next frame, queued as the desktop runner queues them;
-    // the frame itself is the director's.
-    void pilotTouches() { pilot_.beforeFrame(); }
+    // The player's touches for the next frame of play (the autopilot's or the replayed ones),
+    // queued as the desktop runner queues them; then the frame itself.
+    void queuePlayerTouches() {
+        if (flight_ == Flight::Autopilot) {
+            pilot_.beforeFrame();
+            return;
+        }
+        engine::Director& director = engine::Director::getInstance();
+        while (replayNext_ < replay_->size() && (*replay_)[replayNext_].frame <= playFrame_) {
+            const PlayerTouch& touch = (*replay_)[replayNext_++];
+            director.queueTouch(touch.phase, touch.id, touch.at);
+            ++pilotTouchCount_;
+        }
+    }
+    void stepPlayerFrame() {
+        engine::Director::getInstance().stepFrame();
+        ++playFrame_;
+    }
+    // What an autopilot course touched so far, and its frames of play.
+    const std::vector<PlayerTouch>& getRecording() const { return recording_; }
+    long getPlayFrames() const { return playFrame_; }
 
   private:
     static constexpr int kStartLimitFrames = 600;
@@ -188,6 +217,10 @@ class Course {
     testsupport::BotFinger finger_{kFinger};
     Autopilot pilot_;
     long pilotTouchCount_ = 0;
+    const std::vector<PlayerTouch>* replay_ = nullptr;
+    size_t replayNext_ = 0;
+    std::vector<PlayerTouch> recording_;
+    long playFrame_ = 0;
 };
 
 struct MechanicEntry {
