@@ -11,7 +11,14 @@
 //                          renderer whose speed drifts over seconds weighs on both alike;
 //   DrawEngineOnly/T_Class the engine's own share: the same draw into a backend that draws
 //                          nothing (scene walk, transforms, quads, clips), with the median
-//                          and the 99th percentile of single frames.
+//                          and the 99th percentile of single frames;
+//   TickAndDraw/T_Class[/rainbow]  the tick of the window's frame loop, each tick timed on its
+//                          own: the weaving bot's whole engine frame (no drawing), every other
+//                          one right after an SDL draw of the frame before, as in the window
+//                          (the software rasteriser evicts the caches); the median and the
+//                          99th percentile of the ticks after a draw (p50_ns, p99_ns) and of
+//                          the ticks after a tick (alone_p50_ns, alone_p99_ns), from the same
+//                          frames of the same course.
 // Each reports the backend calls and triangles of a frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "GameConstants.h"
 #include "benchsupport/Course.h"
 #include "benchsupport/GameWorld.h"
 #include "desktop/DesktopDisplay.h"
@@ -244,6 +252,33 @@ void DrawEngineOnly(benchmark::State& state, int stageType, benchsupport::Mechan
     state.counters["p99_us"] = 1e6 * percentile(times, 0.99);
 }
 
+void TickAndDraw(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                 int skinId) {
+    Course course(stageType, make, skinId);
+    Target target;
+    if (!course.isReady() || !target.isOpen()) {
+        state.SkipWithError("the course or the off-screen target could not be made");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    std::vector<double> afterDraw, alone;
+    bool draw = false;
+    for (auto _ : state) {
+        if (draw) {
+            director.drawFrame(target.backend());
+            SDL_RenderFlush(target.renderer());
+        }
+        const Clock::time_point start = Clock::now();
+        course.engineFrame();
+        (draw ? afterDraw : alone).push_back(secondsSince(start));
+        draw = !draw;
+    }
+    state.counters["p50_ns"] = 1e9 * median(afterDraw);
+    state.counters["p99_ns"] = 1e9 * percentile(afterDraw, 0.99);
+    state.counters["alone_p50_ns"] = 1e9 * median(alone);
+    state.counters["alone_p99_ns"] = 1e9 * percentile(alone, 0.99);
+}
+
 void registerAll() {
     for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
         const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
@@ -259,6 +294,15 @@ void registerAll() {
         benchmark::RegisterBenchmark(("DrawEngineOnly/" + name).c_str(), DrawEngineOnly,
                                      entry.stageType, entry.make)
             ->Unit(benchmark::kMicrosecond);
+    }
+    for (int skinId : {0, kRainbowSkinId}) {
+        for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+            const std::string name = "TickAndDraw/" + std::to_string(entry.stageType) + "_" +
+                                     entry.className + (skinId ? "/rainbow" : "");
+            benchmark::RegisterBenchmark(name.c_str(), TickAndDraw, entry.stageType, entry.make,
+                                         skinId)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 }
 

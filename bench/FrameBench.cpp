@@ -6,7 +6,13 @@
 //                        input layer and game scene, the scheduler (game layer and mechanic),
 //                        and the actions; baseline EngineFrame/0_EmptyScene;
 //   EngineFrame/T_Class/rainbow  the same in the rainbow skin, where the head, every rope
-//                        segment and every obstacle run a colour animation of their own.
+//                        segment and every obstacle run a colour animation of their own;
+//   ReplayFrame/T_Class[/rainbow]  the same frame in a player's play replayed: the game's
+//                        autopilot flies the mechanic once (10,000 steady frames and 20,000 more,
+//                        steering around what comes) and its touches are written down; the
+//                        replay queues them before each frame as the desktop runner queues a
+//                        script's, and times the 20,000 frames one by one. Baseline: the weaving
+//                        bot's engine frame.
 // Each reports the heap allocations per frame, the rope's segments, the mechanic's children and
 // the live nodes of the process. The engine frames also report the median and the 99th
 // percentile of single frames (p50_ns, p99_ns), each frame timed on its own.
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,8 +69,9 @@ void reportPercentiles(benchmark::State& state, std::vector<float>& samples) {
     state.counters["p99_ns"] = at(0.99);
 }
 
-template <class Frame>
-void runTimedFrames(benchmark::State& state, Course& course, Frame frame) {
+// Times `frame` alone, one frame at a time; `before` runs untimed ahead of each.
+template <class Frame, class Before>
+void runTimedFrames(benchmark::State& state, Course& course, Frame frame, Before before) {
     using Clock = std::chrono::steady_clock;
     std::vector<float>& samples = frameSamples();
     samples.clear();
@@ -71,11 +79,12 @@ void runTimedFrames(benchmark::State& state, Course& course, Frame frame) {
     long frames = 0;
     const long touchesBefore = course.getTouchCount();
     for (auto _ : state) {
-        const long before = benchsupport::allocationCount;
+        before();
+        const long allocationsBefore = benchsupport::allocationCount;
         const Clock::time_point start = Clock::now();
         frame();
         const Clock::time_point end = Clock::now();
-        allocations += benchsupport::allocationCount - before;
+        allocations += benchsupport::allocationCount - allocationsBefore;
         ++frames;
         if (samples.size() < kMaxSamples)
             samples.push_back(std::chrono::duration<float, std::nano>(end - start).count());
@@ -118,7 +127,40 @@ void EngineFrame(benchmark::State& state, int stageType, benchsupport::MechanicF
         state.SkipWithError("the course could not be started");
         return;
     }
-    runTimedFrames(state, course, [&] { course.engineFrame(); });
+    runTimedFrames(
+        state, course, [&] { course.engineFrame(); }, [] {});
+}
+
+// Frames of a player's play replayed: the autopilot flies each mechanic once (its 10,000 steady
+// frames and these), its touches written down, and every replay of it is timed on them.
+constexpr long kReplayFrames = 20000;
+
+const std::vector<Course::PlayerTouch>& playerTouches(int stageType,
+                                                      benchsupport::MechanicFactory make) {
+    static std::map<int, std::vector<Course::PlayerTouch>> recorded;
+    auto found = recorded.find(stageType);
+    if (found != recorded.end()) return found->second;
+    std::vector<Course::PlayerTouch>& touches = recorded[stageType];
+    Course pilot(stageType, make, 0, Course::Flight::Autopilot);
+    if (!pilot.isReady()) return touches;
+    for (long frame = 0; frame < kReplayFrames; ++frame) {
+        pilot.queuePlayerTouches();
+        pilot.stepPlayerFrame();
+    }
+    touches = pilot.getRecording();
+    return touches;
+}
+
+void ReplayFrame(benchmark::State& state, int stageType, benchsupport::MechanicFactory make,
+                 int skinId) {
+    const std::vector<Course::PlayerTouch>& touches = playerTouches(stageType, make);
+    Course course(stageType, make, skinId, Course::Flight::Replay, &touches);
+    if (touches.empty() || !course.isReady()) {
+        state.SkipWithError("the course could not be started");
+        return;
+    }
+    runTimedFrames(
+        state, course, [&] { course.stepPlayerFrame(); }, [&] { course.queuePlayerTouches(); });
 }
 
 // The engine's fixed cost: a frame of a running scene with nothing in it.
@@ -168,6 +210,15 @@ void registerAll() {
         const std::string name = std::to_string(entry.stageType) + "_" + entry.className;
         benchmark::RegisterBenchmark(("EngineFrame/" + name + "/rainbow").c_str(), EngineFrame,
                                      entry.stageType, entry.make, kRainbowSkinId);
+    }
+    for (int skinId : {0, kRainbowSkinId}) {
+        for (const benchsupport::MechanicEntry& entry : benchsupport::mechanicEntries()) {
+            const std::string name = "ReplayFrame/" + std::to_string(entry.stageType) + "_" +
+                                     entry.className + (skinId ? "/rainbow" : "");
+            benchmark::RegisterBenchmark(name.c_str(), ReplayFrame, entry.stageType, entry.make,
+                                         skinId)
+                ->Iterations(kReplayFrames);
+        }
     }
     benchmark::RegisterBenchmark("WeavingBotAlone", WeavingBotAlone);
 }

@@ -23,6 +23,9 @@
 //   Worst/InProcess,       an hour of the dearest mechanic (kWorstStageType, the dearest whole
 //   Worst/Driver           frame of FrameBench) in the rainbow skin: its one stage in a copy of
 //                          the table, target out of reach, retried after each death;
+//   Each InProcess play also counts the syncs of the process (fsync and fdatasync, SQLite's
+//                          included) per run, from the first result left to the last
+//                          (syncs_per_run: the launch's own writes left out);
 //   Hour/DriverLongScript  the driver replaying the hour's script with a line for a finger that
 //                          never went down added in every frame (ignored), so the script is
 //                          many times longer and the play the same: its peak resident size
@@ -32,10 +35,12 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -76,6 +81,24 @@
 #include "support/ScratchDir.h"
 
 extern char** environ;
+
+namespace {
+
+// Every sync of the process, SQLite's included, goes through these (the benchmark exports its
+// symbols, so the shared library's calls land here).
+std::atomic<long> syncCount{0};
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    ++syncCount;
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd) {
+    ++syncCount;
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
 
 namespace {
 
@@ -304,6 +327,9 @@ class Pilot {
     uint64_t frames = 0;
     int runs = 0;
     int clears = 0;
+    // The process's syncs when the first and the last result were left.
+    long syncsAtFirstRun = 0;
+    long syncsAtLastRun = 0;
 
   private:
     static constexpr uint64_t kSettleFrames = 90;
@@ -326,6 +352,8 @@ class Pilot {
             if (menu && !menu->getChildren().empty()) {
                 fingers.tapOn(frame, menu->getChildren().front().get(), kSettleFrames);
                 ++runs;
+                if (runs == 1) syncsAtFirstRun = syncCount;
+                syncsAtLastRun = syncCount;
                 if (ending->getIsSuccess()) ++clears;
             }
             return;
@@ -486,6 +514,10 @@ void playInProcess(benchmark::State& state, Play& play) {
         // Frames per second of processor time: without the time spent waiting for syncs.
         state.counters["cpu_fps"] = static_cast<double>(pilot.frames) / cpuSeconds;
         state.counters["runs"] = pilot.runs;
+        if (pilot.runs > 1)
+            state.counters["syncs_per_run"] =
+                static_cast<double>(pilot.syncsAtLastRun - pilot.syncsAtFirstRun) /
+                (pilot.runs - 1);
         state.counters["clears"] = pilot.clears;
         state.counters["rss_start_MiB"] = rss.front();
         state.counters["rss_6min_MiB"] = rss[warm];

@@ -105,6 +105,19 @@ def frames(runs):
         p50, p99 = b["p50_ns"], b["p99_ns"]
         table.add("Whole frame, single frames, " + name, "median %s, p99 %s" % (time_text(p50), time_text(p99)),
                   "its mean", time_text(ns(b)), ratio_text(p99, p50), "p99 ≤ 5 µs", p99 <= 5e3)
+    for name in mechanic_names(runs, "ReplayFrame/"):
+        b = runs["ReplayFrame/" + name]
+        if "p99_ns" not in b:
+            continue
+        rainbow = name.endswith("/rainbow")
+        goal_ns = 5e3 if rainbow else 3e3
+        bot_frame = runs.get("EngineFrame/" + name, {})
+        bot_p99 = bot_frame.get("p99_ns", 0.0)
+        p50, p99 = b["p50_ns"], b["p99_ns"]
+        table.add("Whole tick in the autopilot's play replayed (touches included), " + name,
+                  "median %s, p99 %s" % (time_text(p50), time_text(p99)),
+                  "the weaving bot's p99", time_text(bot_p99) if bot_p99 else "-",
+                  ratio_text(p99, bot_p99), "p99 ≤ %d µs" % (goal_ns / 1e3), p99 <= goal_ns)
     bot = runs.get("WeavingBotAlone")
     if bot:
         table.add("The bot's own share of a frame", time_text(ns(bot)), "-", "-", "-", "-", None)
@@ -143,10 +156,20 @@ def drawing(runs):
                   "%.3f" % ratio, "median of pair ratios ≤ 1.05", ratio <= 1.05)
     for name in mechanic_names(runs, "DrawEngineOnly/"):
         b = runs["DrawEngineOnly/" + name]
-        p50 = 1e3 * b.get("p50_us", 0.0)
+        p50, p99 = 1e3 * b.get("p50_us", 0.0), 1e3 * b.get("p99_us", 0.0)
         table.add("The engine's own draw (null backend), %s" % name,
-                  "median %s, p99 %s" % (time_text(p50), time_text(1e3 * b.get("p99_us", 0.0))),
-                  "-", "-", "-", "≤ 5 µs", p50 <= 5e3)
+                  "median %s, p99 %s" % (time_text(p50), time_text(p99)),
+                  "-", "-", ratio_text(p99, p50), "median ≤ 5 µs, p99 ≤ 8 µs",
+                  p50 <= 5e3 and p99 <= 8e3)
+    for name in mechanic_names(runs, "TickAndDraw/"):
+        b = runs["TickAndDraw/" + name]
+        p50, p99 = b.get("p50_ns", 0.0), b.get("p99_ns", 0.0)
+        alone50, alone99 = b.get("alone_p50_ns", 0.0), b.get("alone_p99_ns", 0.0)
+        table.add("Tick right after an SDL draw, as in the window, %s" % name,
+                  "median %s, p99 %s" % (time_text(p50), time_text(p99)),
+                  "the same course's ticks after a tick",
+                  "median %s, p99 %s" % (time_text(alone50), time_text(alone99)),
+                  ratio_text(p99, alone99), "-", None)
     return table
 
 
@@ -180,7 +203,7 @@ def process(runs):
             ("Steady", "steady play (one endless run of stage 1)", None),
             ("Hour", "stage 1 dying and retrying (%d runs)" % runs_of("Hour"), None),
             ("Table", "retries over the stage table, stages 1 to 10 in turn (%d runs)" % runs_of("Table"), 100000),
-            ("Worst", "the dearest mechanic in the rainbow skin, retried (%d runs)" % runs_of("Worst"), 100000)):
+            ("Worst", "the dearest mechanic in the rainbow skin, retried (%d runs)" % runs_of("Worst"), 150000)):
         replay, played = runs.get(prefix + "/Driver"), runs.get(prefix + "/InProcess")
         if not replay:
             continue
@@ -194,6 +217,13 @@ def process(runs):
         table.add("The same, per second of the driver's processor time (syncs not waited for)",
                   number(cpu, "frames/s"), "in this process, same", number(played.get("cpu_fps", 0.0) if played else 0.0, "frames/s"),
                   ratio_text(cpu, played.get("cpu_fps", 0.0) if played else 0), "-", None)
+        syncs = played.get("syncs_per_run") if played else None
+        if syncs is not None:
+            failing = prefix == "Worst"
+            table.add("Syncs per run of the same play (launch left out)", "%.2f" % syncs,
+                      "one per run end", "1", "%.2f" % syncs,
+                      "1 per failed run" if failing else "≤ 2 per run",
+                      syncs <= (1.02 if failing else 2.0))
         table.add("Its replay leaves the progress of the play it replays",
                   "yes" if replay.get("same_progress") else "no", "-", "-", "-", "-",
                   bool(replay.get("same_progress")))

@@ -65,6 +65,7 @@ void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
+    found_.clear();
     const std::string real = resolved(root);
     // A folder that is not there yet is still made absolute, so lookups stay put if the working
     // folder changes.
@@ -80,6 +81,7 @@ bool FileUtils::isInsideAssetRoot(const std::string& path) const {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    found_.clear();
     searchPaths_.clear();
     for (const std::string& path : paths) {
         std::string folder = withoutTrailingSlashes(path);
@@ -100,8 +102,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         log("FileUtils: file name \"%s\" refused: %s", quoted(name).c_str(), reason);
         return "";
     }
+    auto known = found_.find(name);
+    if (known != found_.end()) {
+        struct stat info;
+        const FoundFile& file = known->second;
+        if (::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_dev) == file.device &&
+            static_cast<unsigned long long>(info.st_ino) == file.inode)
+            return file.path;
+        found_.erase(known);
+    }
     auto inside = [&](const std::string& candidate) {
-        if (isInsideAssetRoot(candidate)) return true;
+        if (isInsideAssetRoot(candidate)) {
+            rememberFound(name, candidate);
+            return true;
+        }
         log("FileUtils: %s leads out of the asset folder %s; refused", candidate.c_str(),
             root_.c_str());
         return false;
@@ -112,6 +127,14 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     std::string candidate = join(root_, name);
     return source_->isFile(candidate) && inside(candidate) ? candidate : "";
+}
+
+void FileUtils::rememberFound(const std::string& name, const std::string& path) const {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return;
+    if (found_.size() >= kMaxFoundNames) found_.clear();
+    found_[name] = FoundFile{path, static_cast<unsigned long long>(info.st_dev),
+                             static_cast<unsigned long long>(info.st_ino)};
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

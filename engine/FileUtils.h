@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/AssetSource.h"
@@ -33,7 +34,9 @@ class FileUtils {
 
     // Full path of an existing regular file, or "" when none is found. Names that could leave the
     // asset root (an absolute path, a ".." component, a NUL byte) are refused with a log line, and
-    // so is a file that a link leads out of the root.
+    // so is a file that a link leads out of the root. A name found once is answered from memory
+    // while its file is still the same one (a stat, no walk through the links) and the root and
+    // search paths are unchanged.
     std::string fullPathForFilename(const std::string& name) const;
     // Whether `path`, with every link resolved, is an existing file or folder inside the root.
     bool isInsideAssetRoot(const std::string& path) const;
@@ -59,8 +62,18 @@ class FileUtils {
 
   private:
     std::unique_ptr<AssetSource> source_;
+    // The file a name led to, told apart from another at that path by its device and inode.
+    struct FoundFile {
+        std::string path;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+    };
+    static constexpr size_t kMaxFoundNames = 256;
+    void rememberFound(const std::string& name, const std::string& path) const;
+
     std::string root_;
     std::vector<std::string> searchPaths_;
+    mutable std::unordered_map<std::string, FoundFile> found_;
 };
 
 }  // namespace engine

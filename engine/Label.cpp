@@ -83,6 +83,72 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// The TrueType texts labels were made with lately, newest last, kept after the labels go: a
+// screen built again (a retry's help and result layers) shows the same texts, which are then
+// neither rasterised nor uploaded again. A texture is never changed once drawn, so labels may
+// share one. A label whose text changes lets its kept one go, as it would without keeping; the
+// changing texts (a count, a score) are not kept.
+constexpr size_t kMaxKeptTexts = 16;
+constexpr size_t kMaxKeptTextBytes = 1u << 20;
+
+struct KeptText {
+    std::string fontPath;
+    int pixelSize;
+    TextHAlignment alignment;
+    std::string text;
+    RefPtr<Texture> texture;
+    size_t bytes;
+};
+
+std::vector<KeptText>& keptTexts() {
+    static std::vector<KeptText> kept;
+    return kept;
+}
+
+size_t& keptTextBytes() {
+    static size_t bytes = 0;
+    return bytes;
+}
+
+void forgetKeptTextAt(size_t index) {
+    std::vector<KeptText>& kept = keptTexts();
+    keptTextBytes() -= kept[index].bytes;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void forgetKeptText(const Texture* texture) {
+    std::vector<KeptText>& kept = keptTexts();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].texture.get() != texture) continue;
+        forgetKeptTextAt(i);
+        return;
+    }
+}
+
+RefPtr<Texture> textTexture(const std::string& fontPath, int pixelSize, const std::string& text,
+                            TextHAlignment alignment, bool keep) {
+    std::vector<KeptText>& kept = keptTexts();
+    for (size_t i = kept.size(); i-- > 0;) {
+        const KeptText& k = kept[i];
+        if (k.pixelSize != pixelSize || k.alignment != alignment || k.text != text ||
+            k.fontPath != fontPath)
+            continue;
+        RefPtr<Texture> texture = k.texture;
+        std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i),
+                    kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, kept.end());
+        return texture;
+    }
+    RefPtr<Texture> texture = rasterizeText(fontPath, pixelSize, text, alignment);
+    if (!texture || !keep) return texture;
+    const size_t bytes = static_cast<size_t>(texture->getPixelsWide()) *
+                         static_cast<size_t>(texture->getPixelsHigh()) * 4u;
+    if (bytes > kMaxKeptTextBytes) return texture;
+    kept.push_back(KeptText{fontPath, pixelSize, alignment, text, texture, bytes});
+    keptTextBytes() += bytes;
+    while (kept.size() > kMaxKeptTexts || keptTextBytes() > kMaxKeptTextBytes) forgetKeptTextAt(0);
+    return texture;
+}
+
 }  // namespace
 
 Label::Label() {
@@ -127,7 +193,7 @@ bool Label::initTTF(const std::string& fullPath, float fontSize) {
     if (!fontLineHeight(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize * scale))),
                         lineHeight))
         return false;
-    layout();
+    layoutTTF(true);
     return true;
 }
 
@@ -166,13 +232,15 @@ void Label::setAlignment(TextHAlignment alignment) {
 }
 
 void Label::layout() {
-    if (bitmapFont_)
+    if (bitmapFont_) {
         layoutBitmap();
-    else
-        layoutTTF();
+        return;
+    }
+    if (textTexture_) forgetKeptText(textTexture_.get());
+    layoutTTF(false);
 }
 
-void Label::layoutTTF() {
+void Label::layoutTTF(bool keepText) {
     const float scale = Director::getInstance().getContentScaleFactor();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
     textTexture_ = nullptr;
@@ -182,7 +250,7 @@ void Label::layoutTTF() {
         setContentSize(Size(0.f, static_cast<float>(lineHeight) / scale));
         return;
     }
-    textTexture_ = rasterizeText(fontPath_, pixelSize, text_, alignment_);
+    textTexture_ = textTexture(fontPath_, pixelSize, text_, alignment_, keepText);
     if (!textTexture_) {
         setContentSize(Size());
         return;

@@ -1,6 +1,9 @@
 // Text from a TrueType font (sizes in points, rendered at the content scale) or from an
 // AngelCode bitmap font. Lines are separated by "\n". The content size is the measured text in
 // points, the same with or without a window. Glyphs are white and take the node's colour.
+// A TrueType label made lately with the same text, font, pixel size and alignment, even one that
+// is gone, lends its texture, so it is neither rasterised nor uploaded anew; a label lets go of
+// its own once its text changes.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +58,8 @@ class Label : public Node {
     bool initTTF(const std::string& fullPath, float fontSize);
     bool initBMFont(const std::string& fullPath);
     void layout();
-    void layoutTTF();
+    // `keepText`: the label's first text, kept for other labels after this one goes.
+    void layoutTTF(bool keepText);
     void layoutBitmap();
 
     std::string text_;

@@ -141,6 +141,10 @@ void log(const char* format, ...) {
     emit(line);
 }
 
+void logLine(const char* text, size_t length) {
+    emit(text, length, false);
+}
+
 void androidLog(int priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);

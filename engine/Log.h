@@ -6,12 +6,15 @@
 // fills, when the process exits and when it aborts or faults, so no line is lost or reordered.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line already put together: the same as log("%s", ...) of it, without the formatting.
+void logLine(const char* text, size_t length);
 
 // Priorities with the values of the Android log.
 enum AndroidLogPriority {

@@ -1,5 +1,6 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -97,6 +98,36 @@ std::string wholeNumberText(int64_t v) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%" PRId64, v);
     return buffer;
+}
+
+size_t writeFixedText(float v, char* out) {
+    // A float has 24 significant bits and a million 14 beyond its factor of 64, so the product
+    // in a double is exact, and rounding it to a whole number rounds as printf does.
+    constexpr double kMillion = 1e6;
+    constexpr double kLargestExact = 9007199254740992.0;  // 2^53
+    const double scaled = std::fabs(static_cast<double>(v)) * kMillion;
+    if (!(scaled < kLargestExact)) {
+        const int n = std::snprintf(out, kFixedTextCapacity, "%f", static_cast<double>(v));
+        return n < 0 ? 0 : std::min(static_cast<size_t>(n), kFixedTextCapacity - 1);
+    }
+    const uint64_t millionths = static_cast<uint64_t>(std::nearbyint(scaled));
+    uint64_t whole = millionths / 1000000u;
+    uint64_t fraction = millionths % 1000000u;
+    size_t length = 0;
+    if (std::signbit(v)) out[length++] = '-';
+    char reversed[24];
+    size_t wholeDigits = 0;
+    do {
+        reversed[wholeDigits++] = static_cast<char>('0' + whole % 10u);
+        whole /= 10u;
+    } while (whole > 0);
+    while (wholeDigits > 0) out[length++] = reversed[--wholeDigits];
+    out[length++] = '.';
+    for (size_t i = 6; i-- > 0;) {
+        out[length + i] = static_cast<char>('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    return length + 6;
 }
 
 std::string realNumberText(double v, int significantDigits) {

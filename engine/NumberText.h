@@ -3,6 +3,7 @@
 // with no blanks, no leading '+', no hexadecimal and no "nan"; nothing is guessed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::string wholeNumberText(int64_t v);
 // In `significantDigits` digits, as printf's %g writes them: 9 read back as the same float, 17 as
 // the same double. An infinity is "inf" or "-inf".
 std::string realNumberText(double v, int significantDigits);
+// `v` as printf's "%f" writes it (six decimals, halves to even), into `out`, which holds at least
+// kFixedTextCapacity bytes; answers the length, with no NUL written. Plain digit arithmetic for
+// the numbers a screen has (the game logs every touch), printf for the rest.
+constexpr size_t kFixedTextCapacity = 64;
+size_t writeFixedText(float v, char* out);
 // The fewest digits that read back as the same double; "nan", "inf" or "-inf" for the others.
 std::string shortestRealText(double v);
 

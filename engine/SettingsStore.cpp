@@ -864,6 +864,7 @@ bool SettingsStore::endBatch() {
 }
 
 bool SettingsStore::set(const std::string& key, Kind kind, std::string text) {
+    if (holdsOnDisk(key, kind, text)) return true;
     if (pending_.insert(key).second) {
         // What the file held as far as this store knows: an Advance merge counts from it.
         auto current = values_.find(key);
@@ -901,6 +902,18 @@ void SettingsStore::bindValue(sqlite3_stmt* statement, int index, const StoredVa
                               static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
             break;
     }
+}
+
+bool SettingsStore::holdsOnDisk(const std::string& key, Kind kind, const std::string& text) const {
+    // Only when every value is on disk and no other game wrote since: then the file holds this
+    // very value and a write would only cost a sync. A flag is written as the number it reads as.
+    if (!pending_.empty() || !db_ || !isWriter()) return false;
+    auto stored = values_.find(key);
+    if (stored == values_.end() || stored->second.text != text) return false;
+    auto asNumber = [](Kind k) { return k == Kind::Bool ? Kind::Int : k; };
+    if (asNumber(stored->second.kind) != asNumber(kind)) return false;
+    long long version = 0;
+    return readDataVersion(db_, version) && version == dataVersion_;
 }
 
 bool SettingsStore::writePending(const std::string& what, bool evenWithoutTheLock) {

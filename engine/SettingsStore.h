@@ -105,6 +105,7 @@ class SettingsStore {
     bool hasUnsavedChanges() const { return !pending_.empty(); }
 
     // Each answers whether the value reached the disk; the value is kept in memory either way.
+    // A value the file already holds is not written again (no transaction, no sync).
     // Inside a batch each answers true: the value is taken into the batch.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
@@ -129,6 +130,8 @@ class SettingsStore {
 
     const std::string* find(const std::string& key) const;
     bool set(const std::string& key, Kind kind, std::string text);
+    // Whether the file already holds this value for the key, so a set has nothing to write.
+    bool holdsOnDisk(const std::string& key, Kind kind, const std::string& text) const;
     // Writes every pending value in one transaction, after taking in what another game wrote;
     // `what` names the change in the log line of a failure ("" for none). Without the write lock
     // it writes only when `evenWithoutTheLock` (a game that closes while another holds it).

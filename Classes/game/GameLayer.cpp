@@ -1,8 +1,11 @@
 #include "game/GameLayer.h"
 
+#include <cstring>
+
 #include "GameConstants.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "game/RunPauseDelegate.h"
 #include "game/StageLayerFactory.h"
 #include "progress/PrivateUserDefault.h"
@@ -87,7 +90,17 @@ void GameLayer::update(float) {
 
 void GameLayer::touchBegan(const engine::Vec2& location) {
     if (engine::Director::getInstance().isPaused()) return;
-    engine::log("GameLayer touchBegan (%f, %f)", location.x, location.y);
+    // Every touch logs its place: put together without printf, the same text as "%f, %f".
+    static constexpr char kHead[] = "GameLayer touchBegan (";
+    char line[sizeof kHead + 2 * engine::kFixedTextCapacity + 3];
+    size_t length = sizeof kHead - 1;
+    std::memcpy(line, kHead, length);
+    length += engine::writeFixedText(location.x, line + length);
+    line[length++] = ',';
+    line[length++] = ' ';
+    length += engine::writeFixedText(location.y, line + length);
+    line[length++] = ')';
+    engine::logLine(line, length);
     if (StageLayer* stage = getStage()) stage->touchBegan(location);
 }
 

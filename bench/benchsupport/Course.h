@@ -1,5 +1,7 @@
 // A run of one stage mechanic in a real game scene (game layer, input layer, heads-up display),
-// flown by a weaving bot through touches, for the frame and drawing benchmarks.
+// flown through touches by a weaving bot, by the game's own autopilot (a player's play: it
+// steers around what comes; its touches are written down) or by a replay of what an autopilot
+// course wrote down, for the frame and drawing benchmarks.
 //
 // The mechanic on the game layer is swapped, before the run starts, for its endless twin: the
 // same class with every death refused (gameEnd answers false), so the course runs on for as long
@@ -20,6 +22,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "game/Autopilot.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
@@ -62,8 +65,24 @@ class Course {
     // The first stage of the table with this type, in a fresh game scene replacing the running
     // scene, in the stage's chosen skin `skinId`; `make` builds the mechanic that plays it.
     // Check isReady().
-    Course(int stageType, MechanicFactory make, int skinId = 0) {
+    enum class Flight { WeavingBot, Autopilot, Replay };
+    // A touch of a player's course, by the frame of play it came before (0: the first frame
+    // after the run started).
+    struct PlayerTouch {
+        long frame;
+        engine::TouchPhase phase;
+        int id;
+        engine::Vec2 at;
+    };
+    Course(int stageType, MechanicFactory make, int skinId = 0, Flight flight = Flight::WeavingBot,
+           const std::vector<PlayerTouch>* replay = nullptr)
+        : flight_(replay ? Flight::Replay : flight), replay_(replay) {
         engine::Director& director = engine::Director::getInstance();
+        pilot_.setTouchSink([this](engine::TouchPhase phase, int id, const engine::Vec2& at) {
+            ++pilotTouchCount_;
+            recording_.push_back(PlayerTouch{playFrame_, phase, id, at});
+            engine::Director::getInstance().queueTouch(phase, id, at);
+        });
         // Every course of a type meets the same obstacles.
         engine::seedRandom(kCourseSeed);
         const StageData record = recordOfType(stageType);
@@ -96,13 +115,21 @@ class Course {
             stage_ = nullptr;
             return;
         }
-        for (int frame = 0; frame < kSteadyStateFrames; ++frame) engineFrame();
+        for (int frame = 0; frame < kSteadyStateFrames; ++frame) {
+            if (flight_ != Flight::WeavingBot) {
+                queuePlayerTouches();
+                stepPlayerFrame();
+            } else {
+                engineFrame();
+            }
+        }
     }
     ~Course() {
         // Back to an empty scene with no finger down, so the next course starts from the same
         // engine.
         engine::Director& director = engine::Director::getInstance();
         finger_.liftQueued();
+        pilot_.handOver();
         engine::RefPtr<engine::Scene> empty = engine::Scene::create();
         director.replaceScene(empty.get());
         director.stepFrame();
@@ -112,7 +139,9 @@ class Course {
 
     bool isReady() const { return stage_ != nullptr; }
     // Touches the bot has queued so far.
-    long getTouchCount() const { return finger_.getQueuedTouches(); }
+    long getTouchCount() const {
+        return flight_ == Flight::WeavingBot ? finger_.getQueuedTouches() : pilotTouchCount_;
+    }
     StageLayer& stage() const { return *stage_; }
     GameScene& game() const { return *game_; }
 
@@ -144,6 +173,28 @@ class Course {
         return record;
     }
 
+    // The player's touches for the next frame of play (the autopilot's or the replayed ones),
+    // queued as the desktop runner queues them; then the frame itself.
+    void queuePlayerTouches() {
+        if (flight_ == Flight::Autopilot) {
+            pilot_.beforeFrame();
+            return;
+        }
+        engine::Director& director = engine::Director::getInstance();
+        while (replayNext_ < replay_->size() && (*replay_)[replayNext_].frame <= playFrame_) {
+            const PlayerTouch& touch = (*replay_)[replayNext_++];
+            director.queueTouch(touch.phase, touch.id, touch.at);
+            ++pilotTouchCount_;
+        }
+    }
+    void stepPlayerFrame() {
+        engine::Director::getInstance().stepFrame();
+        ++playFrame_;
+    }
+    // What an autopilot course touched so far, and its frames of play.
+    const std::vector<PlayerTouch>& getRecording() const { return recording_; }
+    long getPlayFrames() const { return playFrame_; }
+
   private:
     static constexpr int kStartLimitFrames = 600;
     static constexpr uint64_t kCourseSeed = 1;
@@ -161,8 +212,15 @@ class Course {
     engine::RefPtr<engine::Scene> scene_;
     GameScene* game_ = nullptr;
     StageLayer* stage_ = nullptr;
+    Flight flight_;
     WeavingBot bot_;
     testsupport::BotFinger finger_{kFinger};
+    Autopilot pilot_;
+    long pilotTouchCount_ = 0;
+    const std::vector<PlayerTouch>* replay_ = nullptr;
+    size_t replayNext_ = 0;
+    std::vector<PlayerTouch> recording_;
+    long playFrame_ = 0;
 };
 
 struct MechanicEntry {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@ using engine::parseUnsignedNumber;
 using engine::parseWholeNumber;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float kInfF = std::numeric_limits<float>::infinity();
 
 // What each parser makes of one text; nullopt where it refuses it.
 struct TextCase {
@@ -117,6 +121,34 @@ TEST(NumberTextTest, WrittenNumbersReadBackTheSame) {
     EXPECT_EQ(engine::shortestRealText(2.0), "2");
     EXPECT_EQ(engine::shortestRealText(std::nan("")), "nan");
     EXPECT_EQ(engine::realNumberText(1.0 / 3.0, 9), "0.333333333");
+}
+
+TEST(NumberTextTest, FixedTextIsWhatPrintfWritesForEveryKindOfFloat) {
+    auto printfText = [](float v) {
+        char buffer[engine::kFixedTextCapacity * 2];
+        std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(v));
+        return std::string(buffer);
+    };
+    auto fixedText = [](float v) {
+        char buffer[engine::kFixedTextCapacity];
+        return std::string(buffer, engine::writeFixedText(v, buffer));
+    };
+    // Touches on a screen, halves of the last place both ways, signs, zeros that round from
+    // below, and the numbers beyond the plain path.
+    const float cases[] = {0.0078125f, 0.0234375f,  -0.0078125f, 160.f,      284.444458f,
+                           0.f,        -0.f,        0.5f,        0.0000005f, 0.0000015f,
+                           0.0000025f, -0.0000004f, 1e-9f,       -1e-9f,     999999.9999f,
+                           1e6f,       -319.99997f, 8388607.5f,  9.9e9f,     1e13f,
+                           -3.4e38f,   1e-45f,      kInfF,       -kInfF,     std::nanf("")};
+    for (float v : cases) EXPECT_EQ(fixedText(v), printfText(v)) << printfText(v);
+    // And a spread of bit patterns over every exponent.
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(fixedText(v), printfText(v)) << "bits " << bits;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // frame for frame, whatever the time steps, the step duration or the colour set from outside.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,72 @@ TEST_F(TintCycleTest, RunOnNodesItMatchesTheSequenceThroughPausesAndRestarts) {
         }
         step();
         ASSERT_EQ(actual->getColor(), expected->getColor()) << "frame " << frame;
+    }
+}
+
+TEST_F(TintCycleTest, CyclesOfOnePaletteReadTheSharedClockAndKeepTheirOwnColours) {
+    // As the game runs them: one palette, a node started every frame (a rope segment) from the
+    // palette's last colour or another, each recoloured from outside once, at every phase of the
+    // cycle, some paused for a while, some stopped and run again, each beside its own sequence.
+    const auto palette = std::make_shared<const std::vector<Color3B>>(kColors);
+    constexpr int kNodes = 90;
+    constexpr int kFrames = 400;
+    struct Pair {
+        RefPtr<Node> expected, actual;
+        RefPtr<engine::TintCycle> cycle;
+        int startFrame;
+    };
+    std::vector<Pair> pairs;
+    for (int n = 0; n < kNodes; ++n) {
+        Pair p{Node::create(), Node::create(), engine::TintCycle::create(0.1f, palette), n};
+        const Color3B first = n % 3 == 0 ? Color3B(10, 200, 30) : kColors.back();
+        for (Node* node : {p.expected.get(), p.actual.get()}) {
+            node->setColor(first);
+            scene->addChild(node);
+        }
+        pairs.push_back(p);
+    }
+    int onClock = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (int n = 0; n < kNodes; ++n) {
+            Pair& p = pairs[static_cast<size_t>(n)];
+            Node* both[] = {p.expected.get(), p.actual.get()};
+            if (frame == p.startFrame) {
+                p.expected->runAction(composite(0.1f, kColors));
+                p.actual->runAction(p.cycle);
+            }
+            if (frame == p.startFrame + 100 + n)
+                for (Node* node : both) node->setColor(Color3B(7, 8, 9));
+            if (n % 5 == 2 && frame == p.startFrame + 60)
+                for (Node* node : both) node->pause();
+            if (n % 5 == 2 && frame == p.startFrame + 60 + n % 11)
+                for (Node* node : both) node->resume();
+            if (n % 7 == 3 && frame == p.startFrame + 200) {
+                for (Node* node : both) node->stopAllActions();
+                p.expected->runAction(composite(0.1f, kColors));
+                p.actual->runAction(p.cycle);
+            }
+        }
+        step();
+        for (int n = 0; n < kNodes; ++n) {
+            const Pair& p = pairs[static_cast<size_t>(n)];
+            ASSERT_EQ(p.actual->getColor(), p.expected->getColor())
+                << "node " << n << ", frame " << frame;
+            if (frame == kFrames - 1 && p.cycle->readsTheClock()) ++onClock;
+        }
+    }
+    EXPECT_EQ(onClock, kNodes) << "after its first colour every cycle reads the clock";
+
+    // Fed another time step, a cycle leaves the clock and still colours as its sequence.
+    RefPtr<engine::Action> reference = composite(0.1f, kColors);
+    reference->startWithTarget(pairs[0].expected.get());
+    pairs[0].cycle->startWithTarget(pairs[0].actual.get());
+    for (int call = 0; call < 200; ++call) {
+        const float dt = call < 50 ? 1.f / 60.f : 0.021f;
+        reference->advance(dt);
+        pairs[0].cycle->advance(dt);
+        ASSERT_EQ(pairs[0].actual->getColor(), pairs[0].expected->getColor()) << "call " << call;
+        EXPECT_EQ(pairs[0].cycle->readsTheClock(), call >= 5 && call < 50) << "call " << call;
     }
 }
 

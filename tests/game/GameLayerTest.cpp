@@ -2,6 +2,7 @@
 // pause-in-background watch, touch forwarding and the stage delegate answers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,21 @@ TEST_F(GameLayerTest, TouchesAreDroppedWhileTheEngineIsPaused) {
     Director::getInstance().resume();
     layer->touchEnded(Vec2(5, 5));
     EXPECT_FALSE(stage->getIsTouching());
+}
+
+TEST_F(GameLayerTest, EveryTouchLogsItsPlaceAsPrintfWritesIt) {
+    GameLayer* layer = buildGameLayer(1, 0);
+    for (const Vec2& at : {Vec2(160.f, 284.444458f), Vec2(0.f, -0.f), Vec2(-12.5f, 1e-7f),
+                           Vec2(0.0078125f, 319.99997f), Vec2(3e12f, -7.f)}) {
+        LogCapture log(true);
+        layer->touchBegan(at);
+        layer->touchEnded(at);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "GameLayer touchBegan (%f, %f)",
+                      static_cast<double>(at.x), static_cast<double>(at.y));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], expected);
+    }
 }
 
 TEST_F(GameLayerTest, AFingerOnTheScreenMakesTheHeadClimbThroughEveryLayer) {
