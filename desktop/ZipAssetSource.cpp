@@ -156,6 +156,7 @@ bool ZipAssetSource::stamp(const std::string& path, engine::AssetStamp& out) con
     if (!entry) return false;
     out.size = static_cast<long long>(entry->size);
     out.version = static_cast<long long>(entry->crc);
+    out.node = static_cast<unsigned long long>(entry->index) + 1;
     return true;
 }
 

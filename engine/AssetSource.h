@@ -10,11 +10,17 @@
 
 namespace engine {
 
-// What tells a changed file: its size and a time or checksum that moves when it is rewritten.
+// What tells a changed file: its size and a time or checksum that moves when it is rewritten,
+// and which file the path now leads to (a folder's device and inode, a package's entry), so a
+// file swapped for another, or for a link, reads as changed.
 struct AssetStamp {
     long long size = -1;
     long long version = -1;
-    bool operator==(const AssetStamp& o) const { return size == o.size && version == o.version; }
+    unsigned long long device = 0;
+    unsigned long long node = 0;
+    bool operator==(const AssetStamp& o) const {
+        return size == o.size && version == o.version && device == o.device && node == o.node;
+    }
 };
 
 class AssetSource {

@@ -61,6 +61,7 @@ FileUtils& FileUtils::getInstance() {
 FileUtils::FileUtils() : source_(std::make_unique<FolderAssetSource>()) {}
 
 void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
+    found_.clear();
     source_ = source ? std::move(source) : std::make_unique<FolderAssetSource>();
 }
 
@@ -104,12 +105,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     auto known = found_.find(name);
     if (known != found_.end()) {
-        struct stat info;
         const FoundFile& file = known->second;
-        if (::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<unsigned long long>(info.st_dev) == file.device &&
-            static_cast<unsigned long long>(info.st_ino) == file.inode)
-            return file.path;
+        AssetStamp now;
+        if (source_->stamp(file.path, now) && now == file.stamp) return file.path;
         found_.erase(known);
     }
     auto inside = [&](const std::string& candidate) {
@@ -130,11 +128,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 void FileUtils::rememberFound(const std::string& name, const std::string& path) const {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return;
+    AssetStamp stamp;
+    if (!source_->stamp(path, stamp)) return;
     if (found_.size() >= kMaxFoundNames) found_.clear();
-    found_[name] = FoundFile{path, static_cast<unsigned long long>(info.st_dev),
-                             static_cast<unsigned long long>(info.st_ino)};
+    found_[name] = FoundFile{path, stamp};
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

@@ -62,11 +62,10 @@ class FileUtils {
 
   private:
     std::unique_ptr<AssetSource> source_;
-    // The file a name led to, told apart from another at that path by its device and inode.
+    // The file a name led to, told apart from another at that path by its stamp.
     struct FoundFile {
         std::string path;
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
+        AssetStamp stamp;
     };
     static constexpr size_t kMaxFoundNames = 256;
     void rememberFound(const std::string& name, const std::string& path) const;

@@ -62,8 +62,10 @@ bool FolderAssetSource::read(const std::string& path, std::string& out, size_t m
 
 bool FolderAssetSource::stamp(const std::string& path, AssetStamp& out) const {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return false;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     out.size = static_cast<long long>(info.st_size);
+    out.device = static_cast<unsigned long long>(info.st_dev);
+    out.node = static_cast<unsigned long long>(info.st_ino);
     out.version = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
                   static_cast<long long>(info.st_mtim.tv_nsec);
     return true;
