@@ -272,8 +272,10 @@ std::vector<std::string> firstFrameRun(bool withJava) {
     const std::string script =
         scratch->write((withJava ? "start-java" : "start") + std::string(".txt"),
                        "@1 screenshot title.png\n@1 quit\n");
+    // Screenshots are refused inside the data folder.
+    const std::string shots = dir + "-shots";
     std::vector<std::string> args = {gameExecutable(), "--headless", "--data-dir",       dir,
-                                     "--script",       script,       "--screenshot-dir", dir};
+                                     "--script",       script,       "--screenshot-dir", shots};
     if (!withJava) args.insert(args.begin() + 1, "--no-java");
     return args;
 }

@@ -6,6 +6,7 @@
 # covers it instead; a command that is neither fails the test, so the two cannot drift apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+checkout=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "readme test: $*" >&2; exit 1; }
@@ -46,6 +47,14 @@ while IFS= read -r line; do
             # System-wide: scripts/package-test.sh installs, plays and removes the package.
             deb=${command#sudo apt install }
             [ -f "$deb" ] || fail "$deb, which the README installs, was not made"
+            ;;
+        "bash scripts/phone-test.sh")
+            # The test script runs it on this checkout before this test: the package it made
+            # stands in for the clone's, so the example that plays from it runs as written.
+            [ -f "$checkout/build/twinestep.apk" ] ||
+                fail "no build/twinestep.apk: bash scripts/phone-test.sh makes it"
+            mkdir -p build
+            cp "$checkout/build/twinestep.apk" build/twinestep.apk
             ;;
         "bash scripts/test.sh" | "bash scripts/web.sh" | "bash scripts/bench.sh" | \
             "bash scripts/stage-report.sh "*)

@@ -21,12 +21,11 @@ bash scripts/window-smoke.sh build/twinestep build/window-smoke
 bash scripts/check-screenshots.sh build/twinestep
 # The Debian package: built, installed, played, removed.
 bash scripts/package-test.sh build
-# Every command the README gives, run as written on a copy of this checkout.
-bash scripts/readme-test.sh
-
 # The phone's library cross-built for arm64 and replayed under qemu, the APK assembled and
 # checked, and the desktop game played from the APK's assets.
 bash scripts/phone-test.sh build
+# Every command the README gives, run as written on a copy of this checkout.
+bash scripts/readme-test.sh
 
 # The browser build, played in headless Chromium.
 bash scripts/web-test.sh build-web

@@ -167,11 +167,14 @@ function stageOneScript() {
 
 // The desktop's host lines from stage 1's start on, for the tour on a store whose tutorial is seen.
 function desktopHostLines(game) {
+  // The game refuses screenshots inside its data folder, so the two are side by side.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-test-"));
+  const data = path.join(work, "data");
+  fs.mkdirSync(data);
   try {
-    execFileSync("sqlite3", [path.join(work, "settings.sqlite"),
+    execFileSync("sqlite3", [path.join(data, "settings.sqlite"),
       "CREATE TABLE settings(key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES('Twinestep_IsTutorialDone', 1);"]);
-    const output = execFileSync(game, ["--headless", "--window", "360x640", "--data-dir", work,
+    const output = execFileSync(game, ["--headless", "--window", "360x640", "--data-dir", data,
       "--script", path.join(source, "docs/scripts/tour.txt"), "--screenshot-dir", path.join(work, "shots"),
       "--seed", "1", "--start-time", "2000000000"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
     const lines = output.split("\n").filter((line) => line.startsWith("host: "));
