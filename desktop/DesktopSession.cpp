@@ -57,11 +57,8 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
     if (!options_.recordFile.empty()) {
         if (!options_.seed || !options_.startTime)
             engine::log("runner: recording without --seed and --start-time; a replay may differ");
-        std::string header = "replay with: --headless --script FILE --window " +
-                             std::to_string(options_.windowWidth) + "x" +
-                             std::to_string(options_.windowHeight);
-        if (options_.seed) header += " --seed " + std::to_string(*options_.seed);
-        if (options_.startTime) header += " --start-time " + std::to_string(*options_.startTime);
+        const std::string header =
+            "replay with: --headless --script FILE " + replayOptions(options_);
         recorder_ = std::make_unique<SessionRecorder>(options_.recordFile, header);
     }
     if (options_.startTime) {

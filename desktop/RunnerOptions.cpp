@@ -29,18 +29,25 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+const std::pair<std::string_view, engine::Platform> kPlatformNames[] = {
+    {"android", engine::Platform::Android},
+    {"iphone", engine::Platform::IPhone},
+    {"ipad", engine::Platform::IPad},
+    {"other", engine::Platform::Other}};
+
 bool parsePlatform(std::string_view text, engine::Platform& out) {
-    if (text == "android")
-        out = engine::Platform::Android;
-    else if (text == "iphone")
-        out = engine::Platform::IPhone;
-    else if (text == "ipad")
-        out = engine::Platform::IPad;
-    else if (text == "other")
-        out = engine::Platform::Other;
-    else
-        return false;
-    return true;
+    for (const auto& [name, platform] : kPlatformNames) {
+        if (text != name) continue;
+        out = platform;
+        return true;
+    }
+    return false;
+}
+
+std::string_view platformName(engine::Platform platform) {
+    for (const auto& [name, named] : kPlatformNames)
+        if (named == platform) return name;
+    return "android";
 }
 
 enum class SettingKind { Boolean, Count, Integer };
@@ -188,6 +195,21 @@ RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv) {
         }
     }
     return result;
+}
+
+std::string replayOptions(const RunnerOptions& o) {
+    std::string options =
+        "--window " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight);
+    if (o.seed) options += " --seed " + std::to_string(*o.seed);
+    if (o.startTime) options += " --start-time " + std::to_string(*o.startTime);
+    if (o.platform != RunnerOptions().platform)
+        options += " --platform " + std::string(platformName(o.platform));
+    if (o.noJava) options += " --no-java";
+    // The values were checked as words without blanks (true, false, numbers).
+    for (const auto& [property, value] : o.hostSettings)
+        options += " --host-setting " +
+                   property.substr(std::string_view(kHostSettingPrefix).size()) + "=" + value;
+    return options;
 }
 
 const char* runnerUsage() {

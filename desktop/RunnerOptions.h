@@ -50,6 +50,11 @@ struct RunnerOptionsResult {
 // --host-setting may come once for each of the host's settings.
 RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
 
+// The options that make a headless replay of a session run as `o` ran: the window, the seed, the
+// start time, the platform, the host's settings and whether a Java host runs (what the game can
+// tell apart); they parse back to the same values.
+std::string replayOptions(const RunnerOptions& o);
+
 // The option summary printed by --help and after a command-line error.
 const char* runnerUsage();
 // "twinestep VERSION", printed by --version.

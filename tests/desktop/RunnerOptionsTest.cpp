@@ -105,6 +105,43 @@ TEST(RunnerOptionsTest, EachPlatformName) {
     }
 }
 
+// A recording's first line names the options of its replay: whatever the game can tell apart
+// must come back from them, and nothing else may be needed.
+TEST(RunnerOptionsTest, ReplayOptionsParseBackToTheSessionsOwn) {
+    const std::vector<std::vector<const char*>> sessions = {
+        {},
+        {"--window", "300x560", "--seed", "3", "--start-time", "1800000000"},
+        {"--platform", "ipad", "--no-java", "--autoplay", "--keep-running-unfocused"},
+        {"--platform", "other", "--host-setting", "adrect.available=true", "--host-setting",
+         "ranking.rank=-2", "--seed", "0"},
+        {"--platform", "iphone", "--data-dir", "somewhere", "--record", "session.txt"}};
+    for (const auto& session : sessions) {
+        auto recorded = parse(session);
+        ASSERT_TRUE(recorded.ok()) << recorded.error;
+        const std::string line = desktop::replayOptions(recorded.options);
+        std::vector<std::string> words;
+        for (size_t start = 0; start < line.size();) {
+            size_t blank = line.find(' ', start);
+            if (blank == std::string::npos) blank = line.size();
+            words.push_back(line.substr(start, blank - start));
+            start = blank + 1;
+        }
+        std::vector<const char*> args = {"--headless", "--script", "FILE"};
+        for (const std::string& word : words) args.push_back(word.c_str());
+        auto replay = parse(args);
+        ASSERT_TRUE(replay.ok()) << line << ": " << replay.error;
+        const auto& a = recorded.options;
+        const auto& b = replay.options;
+        EXPECT_EQ(b.windowWidth, a.windowWidth) << line;
+        EXPECT_EQ(b.windowHeight, a.windowHeight) << line;
+        EXPECT_EQ(b.seed, a.seed) << line;
+        EXPECT_EQ(b.startTime, a.startTime) << line;
+        EXPECT_EQ(b.platform, a.platform) << line;
+        EXPECT_EQ(b.noJava, a.noJava) << line;
+        EXPECT_EQ(b.hostSettings, a.hostSettings) << line;
+    }
+}
+
 // Each numeric option at the ends of the range README gives it, and one step beyond.
 TEST(RunnerOptionsTest, EveryNumericOptionAtItsBoundsAndOneStepBeyond) {
     struct Bound {
