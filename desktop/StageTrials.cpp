@@ -19,6 +19,19 @@ constexpr float kWindowWidth = 360.f, kWindowHeight = 640.f;
 constexpr int kStartFrames = 600;
 }  // namespace
 
+Autopilot::Habits humanHabits(int reactionFrames) {
+    Autopilot::Habits habits;
+    habits.reactionFrames = reactionFrames;
+    habits.steadyFrames = kHumanSteadyFrames;
+    return habits;
+}
+
+Autopilot::Habits naiveHabits(const NaivePilot& pilot) {
+    Autopilot::Habits habits;
+    habits.edgeOffset = pilot.edgeOffset;
+    return habits;
+}
+
 StageTrials::StageTrials() = default;
 
 StageTrials::~StageTrials() {
@@ -59,7 +72,8 @@ void StageTrials::step() {
     quiet_->clear();
 }
 
-TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style, int frameLimit) {
+TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style, int frameLimit,
+                              Autopilot::Habits habits) {
     TrialOutcome outcome;
     engine::Director& director = engine::Director::getInstance();
     engine::seedRandom(seed);
@@ -72,7 +86,7 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
     outcome.target = run->getStageData().score;
     outcome.mechanic = run->getStageData().stage;
 
-    Autopilot pilot(style);
+    Autopilot pilot(style, habits);
     pilot.setMeasuring(true);
     for (int frame = 0; frame < kStartFrames && !run->getIsGameStart(); ++frame) {
         pilot.beforeFrame();
@@ -87,7 +101,10 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
             outcome.cleared = true;
             break;
         }
-        if (run->getIsGameOver()) break;
+        if (run->getIsGameOver()) {
+            outcome.died = true;
+            break;
+        }
     }
     outcome.tightestRoom = pilot.getTightestRoom();
     pilot.handOver();
