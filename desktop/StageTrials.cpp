@@ -11,6 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/View.h"
 #include "game/GameScene.h"
+#include "progress/PrivateUserDefault.h"
 
 namespace desktop {
 namespace {
@@ -76,6 +77,9 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
                               Autopilot::Habits habits) {
     TrialOutcome outcome;
     engine::Director& director = engine::Director::getInstance();
+    // Every flight is the stage's first: passing a best score sets off an effect that draws
+    // random numbers, so the flights before would change the course.
+    PrivateUserDefault::setBestScoreWithStage(stageId, 0);
     engine::seedRandom(seed);
     engine::RefPtr<engine::Scene> scene = GameScene::createScene(stageId, GameScene::Start);
     if (!scene) return outcome;

@@ -3,6 +3,7 @@
 // takes the 480-point design height) on a settings store of its own, with no Java host and no
 // sound; each flight plays one fresh run of a stage from its help layer, flown by an autopilot
 // through the touch queue, until its target is reached, the head dies or the frames run out.
+// No best score stands at the start of a flight, so a flight plays the same whatever flew before.
 #pragma once
 
 #include <cstdint>

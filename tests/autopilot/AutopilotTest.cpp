@@ -271,6 +271,20 @@ TEST_F(AutopilotTest, TheTightestOpeningCountsOnlyFramesWhereTheHeadIsFree) {
     }
 }
 
+TEST_F(AutopilotTest, AFlightPlaysTheSameWhateverFlewBefore) {
+    // The human-like pilot leaves a best score on the stage that the autopilot then flies past.
+    const int id = 55;
+    const desktop::TrialOutcome fresh = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    const desktop::TrialOutcome human =
+        trials_->fly(id, 2, Style::HumanLike, kFrameLimit, desktop::humanHabits(12));
+    ASSERT_GT(human.score, 0);
+    ASSERT_LT(human.score, fresh.score);
+    const desktop::TrialOutcome again = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    EXPECT_EQ(again.frames, fresh.frames);
+    EXPECT_EQ(again.score, fresh.score);
+    EXPECT_EQ(again.tightestRoom, fresh.tightestRoom);
+}
+
 TEST_F(AutopilotTest, EachNaivePilotKeepsToItsHeight) {
     const float height = engine::Director::getInstance().getVisibleSize().height;
     struct Case {
