@@ -121,10 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Table, AutopilotBlockTest, ::testing::Range(0, kBlocks)
 
 // The human-like pilot's one-try clear share past stage 60, where the targets are tuned to it:
 // along the stages it may rise by no more than the tolerance, from any curve stage to any later
-// one of the same block of ten or to the first of the next. The safe mechanics (the road, the
-// pillars, the blades) are breathers off the curve.
+// one of the same block of ten or to the first of the next. The tolerance is about five of its 36
+// tries: a target is a whole number of points, and one point more or less moves the share of
+// some mechanics by a tenth. The safe mechanics (the road, the pillars, the blades) are
+// breathers off the curve.
 constexpr int kFirstTunedStage = 61;
-constexpr double kCurveTolerance = 0.25;
+constexpr double kCurveTolerance = 0.15;
 constexpr int kTunedBlocks = 14;
 bool isBreather(int mechanic) {
     return mechanic == 4 || mechanic == 5 || mechanic == 6;

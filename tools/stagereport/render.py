@@ -102,6 +102,10 @@ def write_markdown(rows, path):
         "- *band*: the score band the target ends in (the mechanics tighten at 8 and 21; past "
         "21 only a longer target asks more).",
         "",
+        "Past stage 60 each target is set from its mechanic's risk to the human-like pilot, so "
+        "that its clear share falls smoothly, with the safe mechanics as short breathers "
+        "(`tools/assetgen/stages.py` gives the curve).",
+        "",
         "![difficulty by stage](difficulty.png)",
         "",
     ]
@@ -138,8 +142,14 @@ def write_chart(rows, path):
         targets.axhline(start - 0.5, color="#c0392b", linewidth=0.8, linestyle="--")
     targets.set_ylabel("target (bands at 8, 21)")
     shares = targets.twinx()
-    shares.plot(stages, [human_share(r) for r in rows], "-", color="#8e44ad", linewidth=1.2,
+    human = [human_share(r) for r in rows]
+    shares.plot(stages, human, ".", color="#8e44ad", markersize=4,
                 label="human-like clear share")
+    # The median of the ten stages around each shows the curve through the breathers.
+    around = [sorted(human[max(0, i - 5):i + 5])[len(human[max(0, i - 5):i + 5]) // 2]
+              for i in range(len(human))]
+    shares.plot(stages, around, "-", color="#8e44ad", linewidth=1.2,
+                label="its median over ten stages")
     shares.plot(stages, [r["naive_clears"] / max(1, r["naive_runs"]) for r in rows], "o",
                 color="#e67e22", markersize=3, label="naive clear share")
     shares.set_ylim(-0.05, 1.05)
@@ -153,7 +163,6 @@ def write_chart(rows, path):
     flight.plot(stages, [r["human_frames"] / r["human_clears"] / FRAMES_PER_MINUTE
                          if r["human_clears"] else float("nan") for r in rows], ".",
                 color="#8e44ad", label="human-like flight per clear")
-    flight.set_yscale("log")
     flight.set_ylabel("minutes")
     flight.legend(loc="upper left", fontsize=8)
 
