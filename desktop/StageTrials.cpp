@@ -11,6 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/View.h"
 #include "game/GameScene.h"
+#include "progress/PrivateUserDefault.h"
 
 namespace desktop {
 namespace {
@@ -18,6 +19,19 @@ constexpr float kWindowWidth = 360.f, kWindowHeight = 640.f;
 // A run starts within this many frames of its help layer.
 constexpr int kStartFrames = 600;
 }  // namespace
+
+Autopilot::Habits humanHabits(int reactionFrames) {
+    Autopilot::Habits habits;
+    habits.reactionFrames = reactionFrames;
+    habits.steadyFrames = kHumanSteadyFrames;
+    return habits;
+}
+
+Autopilot::Habits naiveHabits(const NaivePilot& pilot) {
+    Autopilot::Habits habits;
+    habits.edgeOffset = pilot.edgeOffset;
+    return habits;
+}
 
 StageTrials::StageTrials() = default;
 
@@ -59,9 +73,13 @@ void StageTrials::step() {
     quiet_->clear();
 }
 
-TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style, int frameLimit) {
+TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style, int frameLimit,
+                              Autopilot::Habits habits) {
     TrialOutcome outcome;
     engine::Director& director = engine::Director::getInstance();
+    // Every flight is the stage's first: passing a best score sets off an effect that draws
+    // random numbers, so the flights before would change the course.
+    PrivateUserDefault::setBestScoreWithStage(stageId, 0);
     engine::seedRandom(seed);
     engine::RefPtr<engine::Scene> scene = GameScene::createScene(stageId, GameScene::Start);
     if (!scene) return outcome;
@@ -72,7 +90,7 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
     outcome.target = run->getStageData().score;
     outcome.mechanic = run->getStageData().stage;
 
-    Autopilot pilot(style);
+    Autopilot pilot(style, habits);
     pilot.setMeasuring(true);
     for (int frame = 0; frame < kStartFrames && !run->getIsGameStart(); ++frame) {
         pilot.beforeFrame();
@@ -87,7 +105,10 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
             outcome.cleared = true;
             break;
         }
-        if (run->getIsGameOver()) break;
+        if (run->getIsGameOver()) {
+            outcome.died = true;
+            break;
+        }
     }
     outcome.tightestRoom = pilot.getTightestRoom();
     pilot.handOver();

@@ -12,7 +12,7 @@
 #include "screens/ReviveLayer.h"
 
 namespace {
-// The naive pilots keep this far from the edge they hug.
+// The naive pilots keep this far from the edge they hug, unless told otherwise.
 constexpr float kHugMargin = 20.f;
 // How long a revive offer or a result stays on screen in attract mode.
 constexpr int kAttractPauseFrames = 120;
@@ -28,6 +28,10 @@ GameScene* Autopilot::findRun() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     return scene ? scene->getChildByTag<GameScene>(GameScene::kTagInScene) : nullptr;
 }
+
+Autopilot::Autopilot(Style style) : style_(style) {}
+
+Autopilot::Autopilot(Style style, Habits habits) : style_(style), habits_(habits) {}
 
 StageLayer* Autopilot::findStage(GameScene* run) {
     if (!run) return nullptr;
@@ -89,22 +93,44 @@ void Autopilot::fly(StageLayer& stage) {
         planner_.reset();
         flown_ = &stage;
         resetMeasure();
+        plansKept_ = 0;
+        framesSinceFingerMoved_ = habits_.steadyFrames;
     }
-    const float target = style_ == Style::Avoiding ? planner_.target(stage) : naiveTarget(stage);
+    const bool planning = style_ == Style::Avoiding || style_ == Style::HumanLike;
+    float target = planning ? planner_.target(stage) : naiveTarget(stage);
+    if (style_ == Style::HumanLike) target = laggedTarget(target);
     if (measuring_) {
-        if (style_ != Style::Avoiding) planner_.target(stage);
+        if (!planning) planner_.target(stage);
         const float room = planner_.roomAroundHead(stage);
         if (room >= 0.f && (tightestRoom_ < 0.f || room < tightestRoom_)) tightestRoom_ = room;
     }
+    ++framesSinceFingerMoved_;
+    if (!mayMoveFinger()) return;
     const engine::Sprite* head = stage.getPlayer();
     const bool wanted = RopePlanner::wantsFinger(head->getPositionY(), stage.getSpeedY(), target);
     // A fade or another finger may have taken the rope's finger away: put ours down afresh.
     if (wanted && !stage.getIsTouching()) {
         lift();
         press();
-    } else if (!wanted) {
+        framesSinceFingerMoved_ = 0;
+    } else if (!wanted && fingerDown_) {
         lift();
+        framesSinceFingerMoved_ = 0;
     }
+}
+
+float Autopilot::laggedTarget(float planned) {
+    const int slots = static_cast<int>(plans_.size());
+    plans_[static_cast<size_t>(plansKept_ % slots)] = planned;
+    ++plansKept_;
+    // Until it has flown its reaction time, it goes by the first plan it saw.
+    const int lag =
+        std::min(std::clamp(habits_.reactionFrames, 0, kMaxReactionFrames), plansKept_ - 1);
+    return plans_[static_cast<size_t>((plansKept_ - 1 - lag) % slots)];
+}
+
+bool Autopilot::mayMoveFinger() const {
+    return style_ != Style::HumanLike || framesSinceFingerMoved_ >= habits_.steadyFrames;
 }
 
 void Autopilot::goOn(engine::Node* parent, int menuTag) {
@@ -125,13 +151,15 @@ void Autopilot::pressAfterPause(const engine::Node* button) {
 
 float Autopilot::naiveTarget(const StageLayer&) const {
     const float height = engine::Director::getInstance().getVisibleSize().height;
+    const float offset = habits_.edgeOffset > 0.f ? habits_.edgeOffset : kHugMargin;
     switch (style_) {
         case Style::HugTop:
-            return height - kHugMargin;
+            return height - offset;
         case Style::HugBottom:
-            return kHugMargin;
+            return offset;
         case Style::HoldMiddle:
         case Style::Avoiding:
+        case Style::HumanLike:
             break;
     }
     return height / 2.f;

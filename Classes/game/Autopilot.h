@@ -10,9 +10,13 @@
 // the newest open stage of the stage select (see AttractMenus.h), so a session plays from launch.
 //
 // Besides the careful pilot there are naive ones, which only steer to one height (the middle of
-// the screen, the top, the bottom), for measuring how much a stage asks of a player.
+// the screen, or some way from the top or the bottom edge), and a human-like one, which flies the
+// careful pilot's plan with a person's lag: it steers where the plan wanted the head a reaction
+// time ago and moves its finger at most every few frames. They measure how much a stage asks of
+// a player.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "engine/Touch.h"
@@ -27,11 +31,23 @@ class Node;
 
 class Autopilot {
   public:
-    enum class Style { Avoiding, HoldMiddle, HugTop, HugBottom };
+    enum class Style { Avoiding, HoldMiddle, HugTop, HugBottom, HumanLike };
+    // How a pilot flies beyond its style.
+    struct Habits {
+        // The naive edge huggers keep this far from their edge, in points (0: the usual 20).
+        float edgeOffset = 0.f;
+        // The human-like pilot steers where the plan wanted the head this many frames ago, and
+        // keeps its finger down or up at least `steadyFrames` frames.
+        int reactionFrames = 12;
+        int steadyFrames = 4;
+    };
+    // The longest reaction the human-like pilot keeps in mind, in frames.
+    static constexpr int kMaxReactionFrames = 31;
     // A finger id of its own, out of the way of the mouse and of a touch screen's first fingers.
     static constexpr int kFinger = 40;
 
-    explicit Autopilot(Style style = Style::Avoiding) : style_(style) {}
+    explicit Autopilot(Style style = Style::Avoiding);
+    Autopilot(Style style, Habits habits);
 
     // Where the touches go; the director's touch queue unless set (a recorder listens there).
     using TouchSink = std::function<void(engine::TouchPhase, int, const engine::Vec2&)>;
@@ -65,6 +81,10 @@ class Autopilot {
     // Taps `button` (when there is one) once the pause for the eye is over.
     void pressAfterPause(const engine::Node* button);
     float naiveTarget(const StageLayer& stage) const;
+    // The human-like pilot's target: the plan of `reactionFrames` frames ago.
+    float laggedTarget(float planned);
+    // Whether the finger may move this frame (the human-like pilot holds it steady a while).
+    bool mayMoveFinger() const;
     // A finger down on the middle of the screen, or on `point`; it lifts where it went down.
     void press();
     void press(const engine::Vec2& point);
@@ -72,6 +92,7 @@ class Autopilot {
     void queue(engine::TouchPhase phase);
 
     Style style_;
+    Habits habits_;
     TouchSink sink_;
     RopePlanner planner_;
     const StageLayer* flown_ = nullptr;
@@ -86,4 +107,9 @@ class Autopilot {
     bool attract_ = false;
     int waitedFrames_ = 0;
     float tightestRoom_ = -1.f;
+    // The human-like pilot's memory of the plan, one height per frame flown, and how long its
+    // finger has stayed as it is.
+    std::array<float, kMaxReactionFrames + 1> plans_{};
+    int plansKept_ = 0;
+    int framesSinceFingerMoved_ = 0;
 };

@@ -212,8 +212,7 @@ float RopePlanner::roomAroundHead(const StageLayer& layer) const {
     bool blocked = false;
     for (float y = 0.f; y <= height && !blocked; y += kRoomStep)
         blocked = !isFree(engine::Vec2(at.x, y), radius);
-    if (!blocked) return -1.f;
-    if (!isFree(at, radius)) return 0.f;
+    if (!blocked || !isFree(at, radius)) return -1.f;
     float low = at.y, high = at.y;
     while (low - kRoomStep >= 0.f && isFree(engine::Vec2(at.x, low - kRoomStep), radius))
         low -= kRoomStep;

@@ -29,7 +29,8 @@ class RopePlanner {
     // Looks at the layer (once per frame, before the frame steps) and answers the target height.
     float target(const StageLayer& layer);
     // The height of the free opening around the head's centre at its own column, in points, as
-    // last observed; negative when nothing stands in that column.
+    // last observed; negative when nothing stands in that column, and when the head is not free
+    // itself (it already touches an obstacle or left the road: no passage to measure there).
     float roomAroundHead(const StageLayer& layer) const;
     // Forgets what was seen (a new layer, or the same one after a revival).
     void reset();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,33 +83,39 @@ TEST_F(AssetsTest, SoundsExistOnTheSearchPaths) {
 
 TEST_F(AssetsTest, StageTableOpensWithEachMechanicAndNeverEasesIntoTheComputedRecords) {
     StageManager* stages = StageManager::getInstance();
-    int previousTarget = 0;
-    int lastListed = 0;
+    const int listed = static_cast<int>(
+        engine::FileUtils::getInstance().getValueVectorFromFile("stages.plist").size());
+    ASSERT_GE(listed, 200);
+    // Up to stage 60 every mechanic comes back asking for no less; from 61, where the targets
+    // follow each mechanic's risk, the risky ones do so again (the road, the pillars and the
+    // blades are breathers of their own lengths).
+    constexpr int kLastRisingStage = 60;
+    const auto isBreather = [](int mechanic) { return mechanic >= 4 && mechanic <= 6; };
     int lastTargetOfType[11] = {};
-    for (int id = 1; id <= 60; ++id) {
-        StageData data = stages->getStage(id);
-        if (id <= 10) {
-            EXPECT_EQ(data.stage, id) << id << ": each mechanic's first stage";
-        }
+    int blockMost = 0, previousBlockMost = 0;
+    for (int id = 1; id <= listed; ++id) {
+        const StageData data = stages->getStage(id);
         ASSERT_GE(data.stage, 1) << id;
         ASSERT_LE(data.stage, 10) << id;
         EXPECT_GT(data.score, 0) << id;
-        EXPECT_GE(data.score, previousTarget) << id << ": targets never fall";
-        if (id > 10) {
-            EXPECT_GT(data.score, lastTargetOfType[data.stage])
-                << id << ": mechanic " << data.stage << " comes back asking for more";
+        if (id <= 10) EXPECT_EQ(data.stage, id) << id << ": each mechanic's first stage";
+        if (id == kLastRisingStage + 1)
+            std::fill(std::begin(lastTargetOfType), std::end(lastTargetOfType), 0);
+        if (id > 10 && (id <= kLastRisingStage || !isBreather(data.stage))) {
+            EXPECT_GE(data.score, lastTargetOfType[data.stage])
+                << id << ": mechanic " << data.stage << " comes back asking for no less";
         }
         lastTargetOfType[data.stage] = data.score;
-        previousTarget = data.score;
-        lastListed = id;
+        blockMost = std::max(blockMost, data.score);
+        if (id % 10 == 0) {
+            EXPECT_GE(blockMost, previousBlockMost) << "the block ending at " << id << " eases";
+            previousBlockMost = blockMost;
+            blockMost = 0;
+        }
     }
-    const StageData firstComputed = stages->getStage(lastListed + 1);
-    EXPECT_EQ(firstComputed.score, 30);
-    EXPECT_GE(firstComputed.score, previousTarget) << "no drop at the hand-over";
-    for (int id = lastListed + 1; id <= lastListed + 10; ++id) {
+    for (int id = listed + 1; id <= listed + 10; ++id) {
         const StageData computed = stages->getStage(id);
-        EXPECT_GT(computed.score, lastTargetOfType[computed.stage])
-            << id << ": mechanic " << computed.stage << " comes back asking for more";
+        EXPECT_GE(computed.score, previousBlockMost) << id << ": no drop at the hand-over";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/GameScene.h"
 #include "game/RopePlanner.h"
 #include "game/StageLayer.h"
+#include "progress/StageManager.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(RopePlannerTest, TheFingerGoesDownWhenTheHeadIsSlowerThanItsWayToTheTarget)
 
 // Blocks of five stages, so that ctest flies them side by side.
 constexpr int kBlockStages = 5;
-constexpr int kBlocks = 20;
+constexpr int kBlocks = 40;
 
 class AutopilotBlockTest : public AutopilotTest, public ::testing::WithParamInterface<int> {};
 
@@ -104,19 +105,86 @@ TEST_P(AutopilotBlockTest, NaivePilotsClearNoStageOfTheBlockPastTheFirstTen) {
     const int last = std::min(GetParam() * kBlockStages + kBlockStages, listedStages());
     if (first > last) GTEST_SKIP() << "no stage past the tenth in this block";
     for (int id = first; id <= last; ++id) {
-        for (Style naive : {Style::HoldMiddle, Style::HugTop, Style::HugBottom}) {
-            const desktop::TrialOutcome flown = trials_->fly(id, 1, naive, kFrameLimit);
-            EXPECT_FALSE(flown.cleared)
-                << "stage " << id << " cleared by naive pilot " << static_cast<int>(naive);
+        for (uint64_t seed = 1; seed <= desktop::kNaiveSeeds; ++seed) {
+            for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
+                const desktop::TrialOutcome flown =
+                    trials_->fly(id, seed, naive.style, kFrameLimit, desktop::naiveHabits(naive));
+                EXPECT_FALSE(flown.cleared)
+                    << "stage " << id << " cleared by naive pilot " << static_cast<int>(naive.style)
+                    << " " << naive.edgeOffset << " points from its edge, seed " << seed;
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AutopilotBlockTest, ::testing::Range(0, kBlocks));
 
+// The human-like pilot's one-try clear share past stage 60, where the targets are tuned to it:
+// along the stages it may rise by no more than the tolerance, from any curve stage to any later
+// one of the same block of ten or to the first of the next. The tolerance is about five of its 36
+// tries: a target is a whole number of points, and one point more or less moves the share of
+// some mechanics by a tenth. The safe mechanics (the road, the pillars, the blades) are
+// breathers off the curve.
+constexpr int kFirstTunedStage = 61;
+constexpr double kCurveTolerance = 0.15;
+constexpr int kTunedBlocks = 14;
+bool isBreather(int mechanic) {
+    return mechanic == 4 || mechanic == 5 || mechanic == 6;
+}
+
+class HumanLikeCurveTest : public AutopilotTest, public ::testing::WithParamInterface<int> {
+  protected:
+    double clearShare(int id) {
+        int clears = 0, runs = 0;
+        for (int seed = 1; seed <= desktop::kHumanSeeds; ++seed) {
+            for (int reaction : desktop::kHumanReactionFrames) {
+                const desktop::TrialOutcome flown =
+                    trials_->fly(id, static_cast<uint64_t>(seed), Style::HumanLike, kFrameLimit,
+                                 desktop::humanHabits(reaction));
+                clears += flown.cleared ? 1 : 0;
+                ++runs;
+            }
+        }
+        return static_cast<double>(clears) / runs;
+    }
+};
+
+TEST_P(HumanLikeCurveTest, TheClearShareFallsAlongTheBlockWithinItsTolerance) {
+    if (TWINESTEP_SANITIZED)
+        GTEST_SKIP() << "the curve is measured in the normal build; the sanitizers see the same "
+                        "flights in the block tests";
+    const int first = kFirstTunedStage + GetParam() * 10;
+    // The block's stages and the first curve stage of the next.
+    const int last = std::min(first + 19, listedStages());
+    if (first > last) GTEST_SKIP() << "the table ends before stage " << first;
+    struct Point {
+        int id;
+        double share;
+    };
+    std::vector<Point> curve;
+    for (int id = first; id <= last; ++id) {
+        if (isBreather(StageManager::getInstance()->getStage(id).stage)) continue;
+        curve.push_back({id, clearShare(id)});
+        // Of the next block only its first curve stage counts.
+        if (id > first + 9) break;
+    }
+    ASSERT_GE(curve.size(), 5u) << "most stages of a block are on the curve";
+    for (size_t a = 0; a < curve.size(); ++a) {
+        for (size_t b = a + 1; b < curve.size(); ++b) {
+            EXPECT_LE(curve[b].share, curve[a].share + kCurveTolerance)
+                << "stage " << curve[b].id << " clears " << curve[b].share << " of tries, stage "
+                << curve[a].id << " before it only " << curve[a].share;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tuned, HumanLikeCurveTest, ::testing::Range(0, kTunedBlocks));
+
 TEST_F(AutopilotTest, TheBlocksCoverTheWholeTable) {
     EXPECT_GE(listedStages(), 10);
     EXPECT_LE(listedStages(), kBlocks * kBlockStages) << "add blocks for the longer table";
+    EXPECT_LE(listedStages(), kFirstTunedStage - 1 + kTunedBlocks * 10)
+        << "add blocks to the curve for the longer table";
 }
 
 TEST_F(AutopilotTest, AFlightPlaysTheSameForTheSameSeedAndMeasuresTheOpenings) {
@@ -131,15 +199,106 @@ TEST_F(AutopilotTest, AFlightPlaysTheSameForTheSameSeedAndMeasuresTheOpenings) {
     EXPECT_LT(first.tightestRoom, 200.f);
 }
 
+// The head's height on each frame of a flight of stage 12 by `pilot`, and the frames between its
+// finger's changes.
+struct Flight {
+    std::vector<float> heights;
+    int changes = 0;
+    int shortestSteadiness = 1000;
+};
+
+Flight flyTraced(desktop::StageTrials& trials, Autopilot& pilot) {
+    Flight flight;
+    engine::seedRandom(6);
+    engine::RefPtr<engine::Scene> scene = GameScene::createScene(12, GameScene::Start);
+    if (!scene) return flight;
+    engine::Director::getInstance().replaceScene(scene.get());
+    trials.step();
+    GameScene* run = Autopilot::findRun();
+    if (!run) return flight;
+    int frame = 0, lastChange = -1000;
+    pilot.setTouchSink([&](engine::TouchPhase phase, int finger, const engine::Vec2& at) {
+        if (run->getIsGameStart()) {
+            flight.shortestSteadiness = std::min(flight.shortestSteadiness, frame - lastChange);
+            lastChange = frame;
+            ++flight.changes;
+        }
+        engine::Director::getInstance().queueTouch(phase, finger, at);
+    });
+    for (; frame < 1200 && !run->getIsGameOver(); ++frame) {
+        pilot.beforeFrame();
+        trials.step();
+        if (StageLayer* stage = Autopilot::findStage(run); stage && run->getIsGameStart())
+            flight.heights.push_back(stage->getPlayer()->getPositionY());
+    }
+    pilot.handOver();
+    trials.step();
+    return flight;
+}
+
+TEST_F(AutopilotTest, TheHumanLikePilotFliesThePlanLateWithASteadyFinger) {
+    Autopilot planner(Style::Avoiding);
+    const Flight planned = flyTraced(*trials_, planner);
+    ASSERT_GT(planned.heights.size(), 600u);
+    // Without lag and with a free finger it is the autopilot itself.
+    Autopilot::Habits sharp;
+    sharp.reactionFrames = 0;
+    sharp.steadyFrames = 1;
+    Autopilot same(Style::HumanLike, sharp);
+    EXPECT_EQ(flyTraced(*trials_, same).heights, planned.heights);
+    struct Case {
+        int reaction, steady;
+    };
+    for (const Case& c : {Case{12, 1}, Case{0, 4}, Case{9, 4}}) {
+        Autopilot::Habits habits;
+        habits.reactionFrames = c.reaction;
+        habits.steadyFrames = c.steady;
+        Autopilot human(Style::HumanLike, habits);
+        const Flight late = flyTraced(*trials_, human);
+        EXPECT_NE(late.heights, planned.heights) << c.reaction << " frames late, " << c.steady;
+        EXPECT_GT(late.changes, 20) << "it steered";
+        EXPECT_GE(late.shortestSteadiness, c.steady) << c.reaction << " frames late";
+    }
+    EXPECT_LT(planned.shortestSteadiness, 4) << "the plan alone moves the finger more often";
+}
+
+TEST_F(AutopilotTest, TheTightestOpeningCountsOnlyFramesWhereTheHeadIsFree) {
+    // Naive pilots fly into the obstacles; the frames where the head touches one are no passage.
+    for (int id : {11, 12, 18}) {
+        for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
+            const desktop::TrialOutcome flown =
+                trials_->fly(id, 1, naive.style, 3000, desktop::naiveHabits(naive));
+            EXPECT_NE(flown.tightestRoom, 0.f) << "stage " << id;
+        }
+    }
+}
+
+TEST_F(AutopilotTest, AFlightPlaysTheSameWhateverFlewBefore) {
+    // The human-like pilot leaves a best score on the stage that the autopilot then flies past.
+    const int id = 55;
+    const desktop::TrialOutcome fresh = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    const desktop::TrialOutcome human =
+        trials_->fly(id, 2, Style::HumanLike, kFrameLimit, desktop::humanHabits(12));
+    ASSERT_GT(human.score, 0);
+    ASSERT_LT(human.score, fresh.score);
+    const desktop::TrialOutcome again = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    EXPECT_EQ(again.frames, fresh.frames);
+    EXPECT_EQ(again.score, fresh.score);
+    EXPECT_EQ(again.tightestRoom, fresh.tightestRoom);
+}
+
 TEST_F(AutopilotTest, EachNaivePilotKeepsToItsHeight) {
     const float height = engine::Director::getInstance().getVisibleSize().height;
     struct Case {
         Style style;
+        float edgeOffset;
         float low, high;
     };
-    const Case cases[] = {{Style::HugTop, height - 40.f, height},
-                          {Style::HugBottom, 0.f, 40.f},
-                          {Style::HoldMiddle, height / 2.f - 20.f, height / 2.f + 20.f}};
+    const Case cases[] = {{Style::HugTop, 0.f, height - 40.f, height},
+                          {Style::HugBottom, 0.f, 0.f, 40.f},
+                          {Style::HugBottom, 80.f, 60.f, 100.f},
+                          {Style::HugTop, 45.f, height - 65.f, height - 25.f},
+                          {Style::HoldMiddle, 0.f, height / 2.f - 20.f, height / 2.f + 20.f}};
     for (const Case& c : cases) {
         engine::seedRandom(3);
         // A bare stage record of the road's type would fail the head at once; the bars of type
@@ -148,7 +307,9 @@ TEST_F(AutopilotTest, EachNaivePilotKeepsToItsHeight) {
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance().replaceScene(scene.get());
         trials_->step();
-        Autopilot pilot(c.style);
+        Autopilot::Habits habits;
+        habits.edgeOffset = c.edgeOffset;
+        Autopilot pilot(c.style, habits);
         GameScene* run = Autopilot::findRun();
         ASSERT_NE(run, nullptr);
         for (int frame = 0; frame < 600 && !run->getIsGameStart(); ++frame) {
@@ -163,8 +324,8 @@ TEST_F(AutopilotTest, EachNaivePilotKeepsToItsHeight) {
         StageLayer* stage = Autopilot::findStage(run);
         ASSERT_NE(stage, nullptr);
         const float y = stage->getPlayer()->getPositionY();
-        EXPECT_GE(y, c.low) << static_cast<int>(c.style);
-        EXPECT_LE(y, c.high) << static_cast<int>(c.style);
+        EXPECT_GE(y, c.low) << static_cast<int>(c.style) << " " << c.edgeOffset;
+        EXPECT_LE(y, c.high) << static_cast<int>(c.style) << " " << c.edgeOffset;
         pilot.handOver();
         trials_->step();
     }

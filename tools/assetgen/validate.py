@@ -116,19 +116,27 @@ def check_stages(ck, data):
     ids = [row.get("id") for row in rows]
     ck.expect(ids == list(range(1, len(rows) + 1)), "stages.plist: ids are not 1, 2, ...")
     ck.expect(len(rows) >= 40, "stages.plist: fewer than 40 stages")
-    previous = 0
     mechanics = stages.mechanics()
     # The computed records take over after the last row: 10 more every ten stages from 41.
     first_computed_target = 10 * (len(rows) // 10 - 3)
     for row in rows:
         ck.expect(all(isinstance(row.get(k), int) for k in ("id", "stage", "score", "option_1")),
                   "stages.plist: stage %s has a non-integer field" % row.get("id"))
-        ck.expect(0 < row.get("id", 0) <= len(mechanics) and
-                  row.get("stage") == mechanics[row.get("id") - 1],
-                  "stages.plist: stage %s has the wrong mechanic" % row.get("id"))
-        ck.expect(previous <= row.get("score", 0) <= first_computed_target,
-                  "stages.plist: target of stage %s breaks the rise" % row.get("id"))
-        previous = row.get("score", 0)
+        stage_id = row.get("id", 0)
+        ok = 0 < stage_id <= len(mechanics) and row.get("stage") == mechanics[stage_id - 1]
+        ck.expect(ok, "stages.plist: stage %s has the wrong mechanic" % row.get("id"))
+        if not ok:
+            continue
+        score = row.get("score", 0)
+        ck.expect(0 < score <= first_computed_target,
+                  "stages.plist: target of stage %s is out of range" % stage_id)
+        if stage_id > stages.FIRST_MECHANIC_STAGES:
+            ck.expect(score >= stages.naive_floor(row["stage"]),
+                      "stages.plist: a naive pilot reaches the target of stage %s" % stage_id)
+        if stage_id > stages.LAST_RISE_STAGE:
+            ck.expect(score <= stages.flawless_cap(row["stage"]),
+                      "stages.plist: stage %s asks for more than %d s of flawless flight"
+                      % (stage_id, stages.MAX_FLAWLESS_SECONDS))
 
 
 def check_sounds(ck, folder):
