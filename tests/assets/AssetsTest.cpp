@@ -98,7 +98,9 @@ TEST_F(AssetsTest, StageTableOpensWithEachMechanicAndNeverEasesIntoTheComputedRe
         ASSERT_GE(data.stage, 1) << id;
         ASSERT_LE(data.stage, 10) << id;
         EXPECT_GT(data.score, 0) << id;
-        if (id <= 10) EXPECT_EQ(data.stage, id) << id << ": each mechanic's first stage";
+        if (id <= 10) {
+            EXPECT_EQ(data.stage, id) << id << ": each mechanic's first stage";
+        }
         if (id == kLastRisingStage + 1)
             std::fill(std::begin(lastTargetOfType), std::end(lastTargetOfType), 0);
         if (id > 10 && (id <= kLastRisingStage || !isBreather(data.stage))) {

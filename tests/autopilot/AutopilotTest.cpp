@@ -44,6 +44,12 @@ class AutopilotTest : public ::testing::Test {
         return static_cast<int>(
             engine::FileUtils::getInstance().getValueVectorFromFile("stages.plist").size());
     }
+    // The stages the block tests fly: all in the normal build; under the sanitizers, which run
+    // some times slower, the first sixty, whose flights take every mechanic through the same code.
+    static int flownStages() {
+        return TWINESTEP_SANITIZED ? std::min(listedStages(), kSanitizedStages) : listedStages();
+    }
+    static constexpr int kSanitizedStages = 60;
 
     static testsupport::ScratchDir* store_;
     static desktop::StageTrials* trials_;
@@ -83,8 +89,8 @@ class AutopilotBlockTest : public AutopilotTest, public ::testing::WithParamInte
 
 TEST_P(AutopilotBlockTest, ClearsEveryStageOfTheBlockWithinAFewSeeds) {
     const int first = GetParam() * kBlockStages + 1;
-    const int last = std::min(first + kBlockStages - 1, listedStages());
-    if (first > last) GTEST_SKIP() << "the table ends before stage " << first;
+    const int last = std::min(first + kBlockStages - 1, flownStages());
+    if (first > last) GTEST_SKIP() << "no stage of this block is flown in this build";
     for (int id = first; id <= last; ++id) {
         bool cleared = false;
         std::string tries;
@@ -102,8 +108,8 @@ TEST_P(AutopilotBlockTest, ClearsEveryStageOfTheBlockWithinAFewSeeds) {
 
 TEST_P(AutopilotBlockTest, NaivePilotsClearNoStageOfTheBlockPastTheFirstTen) {
     const int first = std::max(GetParam() * kBlockStages + 1, 11);
-    const int last = std::min(GetParam() * kBlockStages + kBlockStages, listedStages());
-    if (first > last) GTEST_SKIP() << "no stage past the tenth in this block";
+    const int last = std::min(GetParam() * kBlockStages + kBlockStages, flownStages());
+    if (first > last) GTEST_SKIP() << "no stage past the tenth in this block is flown here";
     for (int id = first; id <= last; ++id) {
         for (uint64_t seed = 1; seed <= desktop::kNaiveSeeds; ++seed) {
             for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
@@ -152,7 +158,7 @@ class HumanLikeCurveTest : public AutopilotTest, public ::testing::WithParamInte
 TEST_P(HumanLikeCurveTest, TheClearShareFallsAlongTheBlockWithinItsTolerance) {
     if (TWINESTEP_SANITIZED)
         GTEST_SKIP() << "the curve is measured in the normal build; the sanitizers see the same "
-                        "flights in the block tests";
+                        "code in the block tests";
     const int first = kFirstTunedStage + GetParam() * 10;
     // The block's stages and the first curve stage of the next.
     const int last = std::min(first + 19, listedStages());
