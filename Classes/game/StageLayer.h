@@ -47,6 +47,9 @@ class StageLayer : public engine::Layer {
     static constexpr int kBestLineTag = 11;
     static constexpr int kBestMarkerTag = 200;
     static constexpr int kBestPieceTag = 12;
+    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag, so anything that walks
+    // the layer's children can tell what may kill the head.
+    static constexpr int kObstacleTag = 101;
 
     // A bare stage with no obstacles.
     static engine::RefPtr<StageLayer> create(StageDelegate* stageDelegate);

@@ -80,7 +80,7 @@ void Stage2Layer::createBar() {
         bar->setPosition(x, y);
         nextBarX = bar->getBoundingBox().getMaxX();
         startBarMotion(bar.get(), i);
-        addChild(bar.get(), kBarTag, kBarTag);
+        addChild(bar.get(), kObstacleTag, kObstacleTag);
         bars.push_back(bar.get());
         ++barCount;
         if (isRainbow) bar->runAction(createRainbowAnimation());
