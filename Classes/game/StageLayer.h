@@ -21,7 +21,8 @@
 // Obstacles end the run through the virtual gameEnd(false).
 //
 // The layer reports only to its StageDelegate (the game layer), which may be null. It asks its
-// grandparent, when that is a RunPauseDelegate (the game scene), whether the run is paused.
+// grandparent, when that is a RunPauseDelegate (the game scene), whether the run is paused
+// (runpause::isRunPaused).
 #pragma once
 
 #include <map>
