@@ -146,6 +146,8 @@ class StageLayer : public engine::Layer {
     void awardPoint();
     // Colours an obstacle like the rope and, for the rainbow skin, gives it its own animation.
     void paintWithSkin(engine::Node* node);
+    // Adds an obstacle with its tag and the equal z-order.
+    void addObstacle(engine::Node* obstacle) { addChild(obstacle, kObstacleTag, kObstacleTag); }
     // The game scene (the grandparent, when it is a RunPauseDelegate) reports a paused run.
     bool isRunPaused() const;
 

@@ -75,7 +75,7 @@ void Stage1Layer::createBar() {
         barSpace = drawBarSpace();
         const int step = randomInt(2, 3);
         placeBar(i, kHeightBase + kHeightStep * static_cast<float>(step));
-        addChild(bar.get(), kObstacleTag, kObstacleTag);
+        addObstacle(bar.get());
         if (isRainbow) bar->runAction(createRainbowAnimation());
     }
 }

@@ -82,7 +82,7 @@ void Stage2Layer::createBar() {
         bar->setPosition(x, y);
         nextBarX = bar->getBoundingBox().getMaxX();
         startBarMotion(bar.get(), i);
-        addChild(bar.get(), kObstacleTag, kObstacleTag);
+        addObstacle(bar.get());
         bars.push_back(bar.get());
         ++barCount;
         if (isRainbow) bar->runAction(createRainbowAnimation());

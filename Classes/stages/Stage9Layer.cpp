@@ -75,11 +75,11 @@ void Stage9Layer::createEnemy() {
         const float rise = kFaceHeightStep * box.size.height * k;
         dot->setPosition(box.getMinX() + kFaceInset + kFaceWidthStep * box.size.width * k,
                          isHanging ? box.getMaxY() - rise : box.getMinY() + rise);
-        addChild(dot.get(), kObstacleTag, kObstacleTag);
+        addObstacle(dot.get());
         edgeDots.push_back(dot.get());
     }
 
-    addChild(pillar.get(), kObstacleTag, kObstacleTag);
+    addObstacle(pillar.get());
     pillars.push_back(pillar.get());
     if (isRainbow) pillar->runAction(createRainbowAnimation());
     ++pillarTurn;
