@@ -6,9 +6,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
-#include "game/RunPauseDelegate.h"
+#include "game/RunPause.h"
 #include "game/StageLayerFactory.h"
-#include "progress/PrivateUserDefault.h"
 
 namespace {
 constexpr int kBackgroundZ = 1;
@@ -84,12 +83,12 @@ void GameLayer::resumeGame() {
 }
 
 void GameLayer::update(float) {
-    if (!PrivateUserDefault::getIsPauseInBG()) return;
+    if (!runpause::isBackgroundPauseDue()) return;
     if (auto* run = dynamic_cast<RunPauseDelegate*>(getParent())) run->pauseGame();
 }
 
 void GameLayer::touchBegan(const engine::Vec2& location) {
-    if (engine::Director::getInstance().isPaused()) return;
+    if (runpause::isFrameHeld()) return;
     // Every touch logs its place: put together without printf, the same text as "%f, %f".
     static constexpr char kHead[] = "GameLayer touchBegan (";
     char line[sizeof kHead + 2 * engine::kFixedTextCapacity + 3];
@@ -105,12 +104,12 @@ void GameLayer::touchBegan(const engine::Vec2& location) {
 }
 
 void GameLayer::touchMoved(const engine::Vec2& location) {
-    if (engine::Director::getInstance().isPaused()) return;
+    if (runpause::isFrameHeld()) return;
     if (StageLayer* stage = getStage()) stage->touchMoved(location);
 }
 
 void GameLayer::touchEnded(const engine::Vec2& location) {
-    if (engine::Director::getInstance().isPaused()) {
+    if (runpause::isFrameHeld()) {
         endHeldBack = true;
         heldBackEndLocation = location;
         return;

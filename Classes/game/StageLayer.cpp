@@ -7,6 +7,7 @@
 #include "SkinFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "game/RunPause.h"
 
 namespace {
 constexpr const char* kDeathSound = "SE_gameover.mp3";
@@ -240,5 +241,5 @@ void StageLayer::onExit() {
 }
 
 bool StageLayer::isRunPaused() const {
-    return runPause && runPause->getIsPause();
+    return runpause::isRunPaused(runPause);
 }

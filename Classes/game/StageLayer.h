@@ -21,7 +21,8 @@
 // Obstacles end the run through the virtual gameEnd(false).
 //
 // The layer reports only to its StageDelegate (the game layer), which may be null. It asks its
-// grandparent, when that is a RunPauseDelegate (the game scene), whether the run is paused.
+// grandparent, when that is a RunPauseDelegate (the game scene), whether the run is paused
+// (runpause::isRunPaused).
 #pragma once
 
 #include <map>
@@ -47,6 +48,9 @@ class StageLayer : public engine::Layer {
     static constexpr int kBestLineTag = 11;
     static constexpr int kBestMarkerTag = 200;
     static constexpr int kBestPieceTag = 12;
+    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag, so anything that walks
+    // the layer's children can tell what may kill the head.
+    static constexpr int kObstacleTag = 101;
 
     // A bare stage with no obstacles.
     static engine::RefPtr<StageLayer> create(StageDelegate* stageDelegate);
@@ -142,6 +146,8 @@ class StageLayer : public engine::Layer {
     void awardPoint();
     // Colours an obstacle like the rope and, for the rainbow skin, gives it its own animation.
     void paintWithSkin(engine::Node* node);
+    // Adds an obstacle with its tag and the equal z-order.
+    void addObstacle(engine::Node* obstacle) { addChild(obstacle, kObstacleTag, kObstacleTag); }
     // The game scene (the grandparent, when it is a RunPauseDelegate) reports a paused run.
     bool isRunPaused() const;
 

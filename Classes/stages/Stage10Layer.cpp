@@ -53,7 +53,7 @@ void Stage10Layer::createEnemy(int score) {
         block->setScale(kBlockScale);
         block->setColor(ropeColor);
         block->setPosition(waveColumnPosition(column, i, enemyUnit, headX, winSize.width));
-        addChild(block.get(), kEnemyTag, kEnemyTag);
+        addObstacle(block.get());
         enemies.push_back(block.get());
         hideIfCutByScreen(*block, enemyUnit, winSize.height);
         if (isRainbow) block->runAction(createRainbowAnimation());

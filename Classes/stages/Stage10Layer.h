@@ -11,8 +11,6 @@
 
 class Stage10Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
-
     static engine::RefPtr<Stage10Layer> create(StageDelegate* stageDelegate);
 
     bool init(StageDelegate* stageDelegate) override;

@@ -2,6 +2,7 @@
 
 #include "RandomInt.h"
 #include "engine/Log.h"
+#include "stages/ScoreBand.h"
 
 namespace {
 constexpr const char* kBarFrame = "main_enemy_stage_1.png";
@@ -74,7 +75,7 @@ void Stage1Layer::createBar() {
         barSpace = drawBarSpace();
         const int step = randomInt(2, 3);
         placeBar(i, kHeightBase + kHeightStep * static_cast<float>(step));
-        addChild(bar.get(), kBarTag, kBarTag);
+        addObstacle(bar.get());
         if (isRainbow) bar->runAction(createRainbowAnimation());
     }
 }
@@ -107,9 +108,10 @@ void Stage1Layer::updateObstacles() {
 }
 
 int Stage1Layer::drawHeightStep(int score) const {
-    if (score > 20) return barTurn % 2 == 0 ? randomInt(0, 2) : randomInt(3, 5);
-    if (score >= 8) return randomInt(1, 4);
-    return randomInt(2, 3);
+    // High scores alternate small and large steps, pair by pair.
+    const RandRange high = barTurn % 2 == 0 ? RandRange{0, 2} : RandRange{3, 5};
+    const RandRange steps = byScoreBand(score, RandRange{2, 3}, RandRange{1, 4}, high);
+    return randomInt(steps.low, steps.high);
 }
 
 void Stage1Layer::narrowGap(int balance) {

@@ -13,7 +13,6 @@
 
 class Stage1Layer : public StageLayer {
   public:
-    static constexpr int kBarTag = 101;
     static constexpr int kBarCount = 6;
 
     static engine::RefPtr<Stage1Layer> create(StageDelegate* stageDelegate);

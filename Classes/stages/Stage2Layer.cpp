@@ -4,6 +4,7 @@
 #include "engine/CompositeActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
+#include "stages/ScoreBand.h"
 
 namespace {
 constexpr const char* kBarFrame = "main_enemy_stage_4.png";
@@ -14,12 +15,13 @@ constexpr int kMiddleBarEvery = 5;
 constexpr float kMoveAheadRatio = 0.5f;
 constexpr float kBobRatio = 0.85f;
 
+// Above the three bands the bars close in once more.
+constexpr int kClosestSpacingAboveScore = 25;
+
 // Bar widths between a bar and the next one, closing in as the score grows.
 float barSpacing(int score) {
-    if (score > 25) return 2.65f;
-    if (score >= 21) return 2.75f;
-    if (score >= 8) return 3.0f;
-    return 3.25f;
+    if (score > kClosestSpacingAboveScore) return 2.65f;
+    return byScoreBand(score, 3.25f, 3.0f, 2.75f);
 }
 }  // namespace
 
@@ -80,7 +82,7 @@ void Stage2Layer::createBar() {
         bar->setPosition(x, y);
         nextBarX = bar->getBoundingBox().getMaxX();
         startBarMotion(bar.get(), i);
-        addChild(bar.get(), kBarTag, kBarTag);
+        addObstacle(bar.get());
         bars.push_back(bar.get());
         ++barCount;
         if (isRainbow) bar->runAction(createRainbowAnimation());

@@ -11,7 +11,6 @@
 
 class Stage2Layer : public StageLayer {
   public:
-    static constexpr int kBarTag = 101;
     static constexpr int kBarCount = 7;
 
     static engine::RefPtr<Stage2Layer> create(StageDelegate* stageDelegate);

@@ -99,7 +99,7 @@ void Stage3Layer::createEnemy(int score) {
             }));
         }
 
-        addChild(enemy.get(), kEnemyTag, kEnemyTag);
+        addObstacle(enemy.get());
         enemies.push_back(enemy.get());
         hideIfCutByScreen(*enemy, enemyUnit, winSize.height);
         if (isRainbow) enemy->runAction(createRainbowAnimation());

@@ -13,8 +13,6 @@
 
 class Stage3Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
-
     static engine::RefPtr<Stage3Layer> create(StageDelegate* stageDelegate);
 
     bool init(StageDelegate* stageDelegate) override;

@@ -52,7 +52,7 @@ void Stage5Layer::createBar() {
             block->setColor(ropeColor);
             block->setPosition(x, blockUnit * randomInt(4, 6) + stackTop);
             stackTop = block->getBoundingBox().getMaxY();
-            addChild(block.get(), kBlockTag, kBlockTag);
+            addObstacle(block.get());
             blocks.push_back(block.get());
             if (isRainbow) block->runAction(createRainbowAnimation());
         }

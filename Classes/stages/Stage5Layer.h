@@ -13,7 +13,6 @@
 
 class Stage5Layer : public StageLayer {
   public:
-    static constexpr int kBlockTag = 101;
     static constexpr int kColumnCount = 6;
     static constexpr int kBlocksPerColumn = 7;
 

@@ -73,7 +73,7 @@ void Stage6Layer::createEnemy() {
             player->getPositionX() + kWaveAheadScreens * winSize.width + (i % 2 == 0 ? -dx : dx);
         hunter->setPosition(x, y);
         y = hunter->getPositionY() - randomInt(2, 4) * size.height;
-        addChild(hunter.get(), kEnemyTag, kEnemyTag);
+        addObstacle(hunter.get());
         enemies.push_back(hunter.get());
         if (isRainbow) hunter->runAction(createRainbowAnimation());
     }

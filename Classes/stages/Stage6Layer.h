@@ -13,7 +13,6 @@
 
 class Stage6Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
     static constexpr int kWaveSize = 7;
 
     static engine::RefPtr<Stage6Layer> create(StageDelegate* stageDelegate);

@@ -79,7 +79,7 @@ void Stage7Layer::createEnemy() {
             spareEnemies.putAway(blade.get());
             break;
         }
-        addChild(blade.get(), kEnemyTag, kEnemyTag);
+        addObstacle(blade.get());
         enemies.push_back(blade.get());
         if (isRainbow) blade->runAction(createRainbowAnimation());
     }

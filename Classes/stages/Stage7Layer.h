@@ -13,7 +13,6 @@
 
 class Stage7Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
     static constexpr int kWaveSize = 4;
 
     static engine::RefPtr<Stage7Layer> create(StageDelegate* stageDelegate);

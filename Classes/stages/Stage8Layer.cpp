@@ -79,7 +79,7 @@ void Stage8Layer::createEnemy() {
 
         const float previousTop = top;
         top = ball->getBoundingBox().getMaxY();
-        addChild(ball.get(), kEnemyTag, kEnemyTag);
+        addObstacle(ball.get());
         enemies.push_back(ball.get());
         // The column ends at the screen's top: a ball sticking out shrinks about its centre, and
         // a small one goes out of sight.

@@ -11,8 +11,6 @@
 
 class Stage8Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
-
     static engine::RefPtr<Stage8Layer> create(StageDelegate* stageDelegate);
     // False (logged) when the obstacle art is missing: a stage with nothing to hit is not built.
     bool init(StageDelegate* stageDelegate) override;

@@ -75,11 +75,11 @@ void Stage9Layer::createEnemy() {
         const float rise = kFaceHeightStep * box.size.height * k;
         dot->setPosition(box.getMinX() + kFaceInset + kFaceWidthStep * box.size.width * k,
                          isHanging ? box.getMaxY() - rise : box.getMinY() + rise);
-        addChild(dot.get(), kEnemyTag, kEnemyTag);
+        addObstacle(dot.get());
         edgeDots.push_back(dot.get());
     }
 
-    addChild(pillar.get(), kEnemyTag, kEnemyTag);
+    addObstacle(pillar.get());
     pillars.push_back(pillar.get());
     if (isRainbow) pillar->runAction(createRainbowAnimation());
     ++pillarTurn;

@@ -14,7 +14,6 @@
 
 class Stage9Layer : public StageLayer {
   public:
-    static constexpr int kEnemyTag = 101;
     static constexpr int kEdgeDotCount = 25;
 
     static engine::RefPtr<Stage9Layer> create(StageDelegate* stageDelegate);

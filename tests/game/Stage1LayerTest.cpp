@@ -46,7 +46,7 @@ TEST_F(Stage1LayerTest, BuildsThreePairsFromTwoScreensAheadWithTheirOpenings) {
     for (size_t pair = 0; pair < 3; ++pair) {
         Sprite* upper = stage->bars[2 * pair];
         Sprite* lower = stage->bars[2 * pair + 1];
-        EXPECT_EQ(upper->getTag(), Stage1Layer::kBarTag);
+        EXPECT_EQ(upper->getTag(), Stage1Layer::kObstacleTag);
         EXPECT_EQ(lower->getLocalZOrder(), 101);
         EXPECT_EQ(upper->getColor(), Color3B::black());
         EXPECT_EQ(lower->getPositionX(), upper->getPositionX());

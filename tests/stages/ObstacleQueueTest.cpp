@@ -17,7 +17,7 @@ class ObstacleQueueTest : public mechtest::MechanicFixture {
         EXPECT_TRUE(obstacle);
         if (!obstacle) return nullptr;
         obstacle->setPosition(x, 100.f);
-        gameLayer->addChild(obstacle.get(), 101, 101);
+        gameLayer->addChild(obstacle.get(), StageLayer::kObstacleTag, StageLayer::kObstacleTag);
         queue.push_back(obstacle.get());
         return obstacle.get();
     }

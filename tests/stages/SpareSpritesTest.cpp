@@ -22,7 +22,7 @@ TEST_F(SpareSpritesTest, APutAwaySpriteLeavesItsParentAndComesBackFresh) {
     EXPECT_FALSE(spares.take()) << "none kept yet";
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("main_enemy_stage_3.png");
     ASSERT_TRUE(sprite);
-    gameLayer->addChild(sprite.get(), 101, 101);
+    gameLayer->addChild(sprite.get(), StageLayer::kObstacleTag, StageLayer::kObstacleTag);
     sprite->runAction(MoveBy::create(1.f, Vec2(10, 0)));
     sprite->pause();
     sprite->setVisible(false);
@@ -124,7 +124,7 @@ TEST_F(SpareSpritesTest, MadeOverPillarsTakeTheFrameOfTheirNewSide) {
         EXPECT_TRUE(stage->pillars.empty());
         EXPECT_TRUE(stage->edgeDots.empty());
         for (const auto& child : stage->getChildren()) {
-            EXPECT_NE(child->getTag(), Stage9Layer::kEnemyTag) << "all of them went";
+            EXPECT_NE(child->getTag(), Stage9Layer::kObstacleTag) << "all of them went";
         }
         stage->setPositionX(0.f);
         head->setPositionX(0.f);

@@ -62,7 +62,7 @@ TEST_F(Stage2LayerTest, BuildsSevenBarsFromTwoScreensAheadAlternatingTopAndBotto
     float edge = 640.f;
     for (size_t i = 0; i < 7; ++i) {
         Sprite* bar = stage->bars[i];
-        EXPECT_EQ(bar->getTag(), Stage2Layer::kBarTag);
+        EXPECT_EQ(bar->getTag(), Stage2Layer::kObstacleTag);
         EXPECT_EQ(bar->getLocalZOrder(), 101);
         EXPECT_EQ(bar->getScaleX(), 0.25f);
         EXPECT_EQ(bar->getColor(), Color3B::black());

@@ -51,7 +51,7 @@ TEST_F(Stage5LayerTest, BuildsSixColumnsOfSevenStackedBlocks) {
             EXPECT_EQ(block->getPositionX(), columnX(*stage, column));
             EXPECT_TRUE(isWholeUnits(block->getPositionY() - stackTop, 4, 6))
                 << column << "/" << row;
-            EXPECT_EQ(block->getTag(), Stage5Layer::kBlockTag);
+            EXPECT_EQ(block->getTag(), Stage5Layer::kObstacleTag);
             stackTop = block->getBoundingBox().getMaxY();
         }
         previousRight = stage->blocks[column * 7 + 6]->getBoundingBox().getMaxX();

@@ -75,7 +75,7 @@ TEST_F(Stage6LayerTest, TheFirstWaveOfSevenComesAfter101Frames) {
         const EnemyStage6* hunter = stage->enemies[i];
         EXPECT_FALSE(hunter->getIsRun());
         EXPECT_EQ(hunter->getAnchorPoint(), Vec2(0.5f, 0.35f));
-        EXPECT_EQ(hunter->getTag(), Stage6Layer::kEnemyTag);
+        EXPECT_EQ(hunter->getTag(), Stage6Layer::kObstacleTag);
         EXPECT_EQ(hunter->getColor(), Color3B::black());
         const float steps = (hunter->getPositionX() - (headX + 400.f)) / kHunterWidth;
         EXPECT_NEAR(steps, std::round(steps), 1e-3f);

@@ -152,7 +152,7 @@ TEST_F(Stage8LayerTest, AColumnEvery91FramesJustPastTheRightEdge) {
     ASSERT_FALSE(stage->enemies.empty());
     for (const Sprite* ball : stage->enemies) {
         EXPECT_GT(ball->getBoundingBox().getMaxX(), 320.f - stage->getPositionX());
-        EXPECT_EQ(ball->getTag(), Stage8Layer::kEnemyTag);
+        EXPECT_EQ(ball->getTag(), Stage8Layer::kObstacleTag);
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(Stage9LayerTest, PillarsAlternateSidesFromARandomFirstOne) {
             const EnemyStage9* pillar = stage->pillars[i];
             const bool hangs = (i % 2 == 0) == firstHangs;
             EXPECT_FALSE(pillar->getIsAddedScore());
-            EXPECT_EQ(pillar->getTag(), Stage9Layer::kEnemyTag);
+            EXPECT_EQ(pillar->getTag(), Stage9Layer::kObstacleTag);
             EXPECT_EQ(pillar->getPositionX(), stage->getPlayer()->getPositionX() + 400.f);
             if (hangs) {
                 EXPECT_EQ(pillar->getAnchorPoint(), Vec2(0.5f, 1.f));
@@ -80,7 +80,7 @@ TEST_F(Stage9LayerTest, TwentyFiveInvisiblePointsTraceTheSlantedFace) {
             const Sprite* dot = stage->edgeDots[p * 25 + k];
             EXPECT_FALSE(dot->isVisible());
             EXPECT_EQ(dot->getScaleX(), 0.2f);
-            EXPECT_EQ(dot->getTag(), Stage9Layer::kEnemyTag);
+            EXPECT_EQ(dot->getTag(), Stage9Layer::kObstacleTag);
             EXPECT_NEAR(dot->getPositionX(), box.getMinX() + 8.f + 0.02f * kPillarWidth * k, 1e-3f);
             const float rise = 0.04f * kPillarHeight * k;
             EXPECT_NEAR(dot->getPositionY(), hangs ? box.getMaxY() - rise : box.getMinY() + rise,

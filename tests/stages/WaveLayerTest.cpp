@@ -139,7 +139,7 @@ TEST_F(WaveLayerTest, DiamondsComeEvery71FramesTurnedAndScaled) {
     for (const EnemyStage3* enemy : stage->enemies) {
         EXPECT_EQ(enemy->getRotation(), 45.f);
         EXPECT_EQ(enemy->getScaleX(), 1.25f);
-        EXPECT_EQ(enemy->getTag(), Stage3Layer::kEnemyTag);
+        EXPECT_EQ(enemy->getTag(), Stage3Layer::kObstacleTag);
         EXPECT_EQ(enemy->getLocalZOrder(), 101);
     }
     expectNoneCut(stage->enemies, kUnit);
@@ -327,7 +327,7 @@ TEST_F(WaveLayerTest, TheOldestObstacleLeavesHalfAUnitBehindTheRopesEdgeOnePerFr
     EXPECT_EQ(stage->enemies.size(), count - 1);
     flyInvincibly(*stage, 1);
     EXPECT_EQ(stage->enemies.size(), count - 2);
-    EXPECT_EQ(mechtest::countChildrenWithTag(*stage, Stage10Layer::kEnemyTag),
+    EXPECT_EQ(mechtest::countChildrenWithTag(*stage, Stage10Layer::kObstacleTag),
               static_cast<int>(count - 2));
 }
 
