@@ -9,7 +9,6 @@
 #include "stages/Stage8Layer.h"
 
 namespace {
-constexpr int kObstacleTag = 101;
 constexpr int kRoadTag = 1;
 constexpr int kCandidates = 29;
 constexpr int kHorizonFrames = 90;
@@ -71,7 +70,8 @@ void RopePlanner::observe(const StageLayer& layer) {
             continue;
         }
         // Of a face pillar only its faces kill; they are obstacles of their own.
-        if (node->getTag() != kObstacleTag || dynamic_cast<const EnemyStage9*>(node)) continue;
+        if (node->getTag() != StageLayer::kObstacleTag || dynamic_cast<const EnemyStage9*>(node))
+            continue;
         obstacles_.push_back(describe(node));
         if (balls) obstacles_.back().ballRadius = kBallHitRatio * node->getBoundingBox().size.width;
     }
