@@ -54,6 +54,7 @@
 #include "GameApp.h"
 #include "benchsupport/QuietStderr.h"
 #include "benchsupport/StoreFile.h"
+#include "benchsupport/SyncCounter.h"
 #include "benchsupport/WeavingBot.h"
 #include "desktop/HostCommandHooks.h"
 #include "desktop/JavaHost.h"
@@ -84,23 +85,7 @@ extern char** environ;
 
 namespace {
 
-// Every sync of the process, SQLite's included, goes through these (the benchmark exports its
-// symbols, so the shared library's calls land here).
-std::atomic<long> syncCount{0};
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    ++syncCount;
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-extern "C" int fdatasync(int fd) {
-    ++syncCount;
-    return static_cast<int>(::syscall(SYS_fdatasync, fd));
-}
-
-namespace {
+using benchsupport::syncCount;
 
 using Clock = std::chrono::steady_clock;
 

@@ -45,6 +45,7 @@
 #include "benchsupport/GameWorld.h"
 #include "benchsupport/QuietStderr.h"
 #include "benchsupport/StoreFile.h"
+#include "benchsupport/SyncCounter.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
@@ -101,23 +102,7 @@ Rows seasonedProgress() {
     return rows;
 }
 
-// Every sync of the process, SQLite's included, goes through these (the benchmark exports its
-// symbols, so the shared library's calls land here).
-std::atomic<long> syncCount{0};
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    ++syncCount;
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-extern "C" int fdatasync(int fd) {
-    ++syncCount;
-    return static_cast<int>(::syscall(SYS_fdatasync, fd));
-}
-
-namespace {
+using benchsupport::syncCount;
 
 // The name of the file system that holds `path`.
 std::string fileSystemOf(const std::string& path) {
