@@ -32,9 +32,9 @@
 #include "GameConstants.h"
 #include "benchsupport/Course.h"
 #include "benchsupport/GameWorld.h"
-#include "desktop/DesktopDisplay.h"
-#include "desktop/SdlRenderBackend.h"
 #include "engine/Director.h"
+#include "ports/sdl/DesktopDisplay.h"
+#include "ports/sdl/SdlRenderBackend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # The engine and the game without SDL: the source set the browser and the phone build share.
-# Images and text go through stb (web/StbImage.cpp, web/StbTextRasterizer.cpp); SQLite and pugixml
+# Images and text go through stb (ports/stb/StbImage.cpp, ports/stb/StbTextRasterizer.cpp); SQLite and pugixml
 # are compiled from source, since neither build can take the desktop's system libraries.
-set(SDL_FREE_SQLITE_DIR ${CMAKE_SOURCE_DIR}/web/node_modules/better-sqlite3/deps/sqlite3)
+set(SDL_FREE_SQLITE_DIR ${CMAKE_SOURCE_DIR}/ports/web/node_modules/better-sqlite3/deps/sqlite3)
 set(SDL_FREE_PUGIXML_DIR ${CMAKE_SOURCE_DIR}/third_party/pugixml/src)
 foreach(required ${SDL_FREE_SQLITE_DIR}/sqlite3.c ${SDL_FREE_PUGIXML_DIR}/pugixml.cpp)
     if(NOT EXISTS ${required})
@@ -30,12 +30,10 @@ endif()
 file(GLOB_RECURSE SDL_FREE_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(sdl|gles)/.*")
 # Drawing with OpenGL ES 2: the phone's and the browser's backend.
-file(GLOB SDL_FREE_GLES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/gles/*.cpp)
+file(GLOB SDL_FREE_GLES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ports/gles2/*.cpp)
 file(GLOB_RECURSE SDL_FREE_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)
-set(SDL_FREE_STB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImage.cpp
-                         ${CMAKE_SOURCE_DIR}/web/StbTextRasterizer.cpp)
-# The desktop driver's parts that need no SDL: options, replay scripts, the fixed-step clock.
-set(SDL_FREE_DRIVER_SOURCES
-    ${CMAKE_SOURCE_DIR}/desktop/RunnerOptions.cpp ${CMAKE_SOURCE_DIR}/desktop/ReplayScript.cpp
-    ${CMAKE_SOURCE_DIR}/desktop/HostCommandHooks.cpp ${CMAKE_SOURCE_DIR}/desktop/FixedStepClock.cpp
-    ${CMAKE_SOURCE_DIR}/desktop/QuotedPrefix.cpp)
+set(SDL_FREE_STB_SOURCES ${CMAKE_SOURCE_DIR}/ports/stb/StbImage.cpp
+                         ${CMAKE_SOURCE_DIR}/ports/stb/StbTextRasterizer.cpp)
+# What drives the game without a platform: options, replay scripts, the fixed-step clock, the
+# autopilot. Never in the shipped library: the browser and the phone's replay driver take it.
+file(GLOB SDL_FREE_DRIVER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/driver/*.cpp)

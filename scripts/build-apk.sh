@@ -12,9 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # aapt resolves the manifest's android: attributes against a framework package.
-aapt package -f -x -M android/apk/framework/AndroidManifest.xml -S android/apk/framework/res \
+aapt package -f -x -M ports/android/apk/framework/AndroidManifest.xml -S ports/android/apk/framework/res \
     -F "$work/framework.apk"
-aapt package -f -M android/apk/AndroidManifest.xml -I "$work/framework.apk" -A assets \
+aapt package -f -M ports/android/apk/AndroidManifest.xml -I "$work/framework.apk" -A assets \
     -F "$work/unaligned.apk"
 mkdir -p "$work/stage/lib/arm64-v8a"
 aarch64-linux-gnu-strip --strip-unneeded -o "$work/stage/lib/arm64-v8a/libtwinestep.so" "$library"

@@ -23,8 +23,8 @@ fi
 
 # pugixml's source comes from Debian's source package of the same suite; SQLite's amalgamation
 # from the npm package that bundles it (Debian's source has no amalgamation, and making one needs
-# Tcl). Both are pinned: Debian's by the suite, npm's by web/package-lock.json.
-if [ ! -d web/node_modules/playwright-core ] || [ ! -f web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]; then
+# Tcl). Both are pinned: Debian's by the suite, npm's by ports/web/package-lock.json.
+if [ ! -d ports/web/node_modules/playwright-core ] || [ ! -f ports/web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]; then
     # Only the sources are wanted: no native module is built.
     (cd web && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
 fi

@@ -25,7 +25,7 @@ release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
     "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DTWINESTEP_SDL_FREE=ON)
 cmake -S . -B build-phone-host -G Ninja "${release[@]}" >/dev/null
 cmake -S . -B build-phone-arm64 -G Ninja "${release[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE=android/aarch64-linux-gnu.cmake >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE=ports/android/aarch64-linux-gnu.cmake >/dev/null
 # Side by side: each has SQLite's one long compile on its critical path.
 cmake --build build-phone-host -j "$jobs" >"$work/build-host.log" 2>&1 &
 host_build=$!

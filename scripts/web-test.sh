@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser build and plays a session of it in Debian's headless Chromium
-# (web/test/browser-test.mjs): scripts/web-test.sh [BUILD_DIR]. With the desktop build in build/
+# (ports/web/test/browser-test.mjs): scripts/web-test.sh [BUILD_DIR]. With the desktop build in build/
 # its host lines are compared with the browser's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +13,4 @@ for notice in LICENSE THIRD_PARTY_NOTICES.md main_font.LICENSE.txt; do
 done
 # The desktop build's host lines are the reference when it is there.
 [ -x build/twinestep ] && export DESKTOP_GAME=build/twinestep
-node web/test/browser-test.mjs "$dir/site" "$dir/browser-test"
+node ports/web/test/browser-test.mjs "$dir/site" "$dir/browser-test"

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "benchsupport/WeavingBot.h"
+#include "driver/Autopilot.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "game/Autopilot.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"

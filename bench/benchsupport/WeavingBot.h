@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "driver/RopePlanner.h"
 #include "engine/Director.h"
-#include "game/RopePlanner.h"
 #include "game/StageLayer.h"
 
 namespace benchsupport {

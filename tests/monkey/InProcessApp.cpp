@@ -12,7 +12,6 @@
 
 #include "Ranking/RankingUtil_Android.h"
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -23,6 +22,7 @@
 #include "engine/Texture.h"
 #include "engine/View.h"
 #include "platform/AdInterstitialUtil.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "support/AssetCopy.h"

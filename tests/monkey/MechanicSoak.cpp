@@ -9,12 +9,12 @@
 
 #include "RopeFlyer.h"
 #include "ScreenProbe.h"
-#include "desktop/JavaHost.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/GameScene.h"
+#include "ports/jvm/JavaHost.h"
 #include "screens/EndingLayer.h"
 
 #if defined(__has_feature)

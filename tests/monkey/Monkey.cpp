@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "desktop/JavaHost.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"

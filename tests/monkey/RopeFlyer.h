@@ -2,7 +2,7 @@
 // of one finger of its own queued on the engine, as a player's finger would.
 #pragma once
 
-#include "game/RopePlanner.h"
+#include "driver/RopePlanner.h"
 #include "support/BotFinger.h"
 
 class StageLayer;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "TestJvm.h"
-#include "desktop/JavaHost.h"
 #include "engine/Clock.h"
 #include "engine/SettingsStore.h"
 #include "platform/AdInterstitialUtil.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ScratchDir.h"
 

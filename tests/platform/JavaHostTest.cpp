@@ -6,10 +6,10 @@
 #include "FakeVideoAdDelegate.h"
 #include "TestJvm.h"
 #include "VideoAd/VideoAdUtil.h"
-#include "desktop/JavaHost.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
+#include "ports/jvm/JavaHost.h"
 #include "support/ScratchDir.h"
 
 namespace {

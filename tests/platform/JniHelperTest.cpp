@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "TestJvm.h"
-#include "desktop/JavaHost.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "ports/jvm/JavaHost.h"
 
 namespace {
 

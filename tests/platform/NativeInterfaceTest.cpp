@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestJvm.h"
-#include "desktop/JavaHost.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
+#include "ports/jvm/JavaHost.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "Ranking/RankingUtil.h"
 #include "Ranking/RankingUtil_Android.h"
 #include "TestJvm.h"
-#include "desktop/JavaHost.h"
 #include "engine/Log.h"
+#include "ports/jvm/JavaHost.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "Ranking/RankingUtil_Android.h"
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Jni.h"
+#include "ports/jvm/JavaHost.h"
 #include "support/JvmSanitizerOptions.h"
 #include "support/TestJavaHost.h"
 

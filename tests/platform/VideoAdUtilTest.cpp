@@ -9,8 +9,8 @@
 #include "TestJvm.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Log.h"
+#include "ports/jvm/JavaHost.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "RunFixture.h"
-#include "desktop/KeyboardInput.h"
 #include "engine/Director.h"
+#include "ports/sdl/KeyboardInput.h"
 
 namespace runtest {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "GameApp.h"
 #include "RunFixture.h"
-#include "desktop/JavaHost.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "game/StageLayer.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "desktop/Runner.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "ports/sdl/Runner.h"
 #include "support/HeadlessApp.h"
 #include "support/ScratchDir.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "desktop/JavaHost.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "game/StageLayer.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"
 #include "screens/SplashLayer.h"

@@ -3,11 +3,11 @@
 
 #include "RunFixture.h"
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "game/GameLayer.h"
 #include "game/StageLayer.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -20,6 +19,7 @@
 #include "game/GameLayer.h"
 #include "game/StageLayer.h"
 #include "platform/AdInterstitialUtil.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "stages/Stage1Layer.h"

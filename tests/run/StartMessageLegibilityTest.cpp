@@ -16,13 +16,13 @@
 
 #include "GameConstants.h"
 #include "RunFixture.h"
-#include "desktop/DesktopDisplay.h"
-#include "desktop/SdlRenderBackend.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "game/StageLayer.h"
+#include "ports/sdl/DesktopDisplay.h"
+#include "ports/sdl/SdlRenderBackend.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/SteeringBot.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "desktop/JavaHost.h"
 #include "engine/ProgressTimer.h"
 #include "game/StageLayer.h"
+#include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"
 #include "screens/HelpLayer.h"

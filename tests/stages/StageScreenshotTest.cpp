@@ -12,11 +12,11 @@
 
 #include "GameConstants.h"
 #include "SteeredRun.h"
-#include "desktop/DesktopDisplay.h"
-#include "desktop/SdlRenderBackend.h"
 #include "engine/View.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerDelegate.h"
+#include "ports/sdl/DesktopDisplay.h"
+#include "ports/sdl/SdlRenderBackend.h"
 #include "stages/Stage10Layer.h"
 #include "stages/Stage2Layer.h"
 #include "stages/Stage3Layer.h"

@@ -1,8 +1,8 @@
 #include "support/BarOpening.h"
 
+#include "driver/RopePlanner.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "game/RopePlanner.h"
 #include "stages/Stage1Layer.h"
 #include "tutorial/TutorialLayer.h"
 

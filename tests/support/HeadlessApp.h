@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "desktop/JavaHost.h"
-#include "desktop/Runner.h"
+#include "ports/jvm/JavaHost.h"
+#include "ports/sdl/Runner.h"
 #include "support/ProcessState.h"
 
 namespace testsupport {

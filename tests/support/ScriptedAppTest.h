@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/HostCommandHooks.h"
-#include "desktop/JavaHostWiring.h"
+#include "driver/HostCommandHooks.h"
 #include "engine/SettingsStore.h"
+#include "ports/jvm/JavaHostWiring.h"
 #include "support/HeadlessApp.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"

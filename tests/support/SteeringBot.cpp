@@ -1,6 +1,6 @@
 #include "support/SteeringBot.h"
 
-#include "game/RopePlanner.h"
+#include "driver/RopePlanner.h"
 #include "stages/Stage1Layer.h"
 #include "support/BarOpening.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestJavaHost.h"
 
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
+#include "ports/jvm/JavaHost.h"
 
 namespace testsupport {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "VideoAd/VideoAdUtil_Android.h"
-#include "desktop/JavaHost.h"
 #include "engine/Audio.h"
 #include "engine/SpriteFrameCache.h"
+#include "ports/jvm/JavaHost.h"
 #include "support/BarOpening.h"
 #include "support/JvmSanitizerOptions.h"
 #include "support/TestJavaHost.h"

@@ -19,10 +19,7 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "desktop/HostCommandHooks.h"
-#include "desktop/JavaHost.h"
-#include "desktop/JavaHostWiring.h"
-#include "desktop/Runner.h"
+#include "driver/HostCommandHooks.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -30,6 +27,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "platform/AdInterstitialUtil.h"
+#include "ports/jvm/JavaHost.h"
+#include "ports/jvm/JavaHostWiring.h"
+#include "ports/sdl/Runner.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
 #include "screens/StageScene.h"

@@ -1,7 +1,7 @@
 // Flies stages with the autopilot, the human-like pilot and the naive pilots and prints one CSV
 // row per stage:
 //   stage-report FIRST LAST SEEDS ASSET_DIR STORE_DIR > figures.csv
-// SEEDS is the autopilot's; the other pilots fly their own line-up (desktop/StageTrials.h).
+// SEEDS is the autopilot's; the other pilots fly their own line-up (driver/StageTrials.h).
 // With --runs first it flies the human-like pilot (SEEDS seeds, each with every reaction time)
 // and the naive pilots and prints one row per run (the score it reached), for tuning targets:
 //   stage-report --runs FIRST LAST SEEDS ASSET_DIR STORE_DIR > runs.csv
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "desktop/StageTrials.h"
-#include "game/Autopilot.h"
+#include "driver/Autopilot.h"
+#include "driver/StageTrials.h"
 #include "game/StageMechanics.h"
 
 namespace {

@@ -1,0 +1,222 @@
+#include "driver/RopePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Director.h"
+#include "game/StageLayer.h"
+#include "stages/EnemyStage9.h"
+#include "stages/Stage8Layer.h"
+
+namespace {
+constexpr int kRoadTag = 1;
+constexpr int kCandidates = 29;
+constexpr int kHorizonFrames = 90;
+constexpr int kReplanFrames = 3;
+constexpr float kForwardStep = 2.f;
+constexpr float kEdgeMargin = 6.f;
+constexpr float kSafetyMargin = 2.f;
+// Stopping from speed v takes 5 v^2 points; this gain stays inside that for any gap.
+constexpr float kGain = 0.05f;
+constexpr float kTopSpeed = 4.f;
+// Faster than any obstacle moves or turns: a sprite made over for the next wave jumped.
+constexpr float kMaxTrackedSpeed = 8.f;
+constexpr float kMaxTrackedTurn = 20.f;
+constexpr float kSameSize = 0.01f;
+// Obstacles change course (bars bob, hunters lunge once): a motion is trusted this long.
+constexpr float kPredictedFrames = 40.f;
+// A ball kills within this share of its diameter.
+constexpr float kBallHitRatio = 0.485f;
+constexpr float kDegreesToRadians = 3.14159265f / 180.f;
+// Resolution of the opening measured around the head.
+constexpr float kRoomStep = 0.5f;
+}  // namespace
+
+bool RopePlanner::wantsFinger(float headY, float speedY, float targetY) {
+    const float wanted = std::clamp((targetY - headY) * kGain, -kTopSpeed, kTopSpeed);
+    return speedY < wanted;
+}
+
+float RopePlanner::target(const StageLayer& layer) {
+    observe(layer);
+    if (framesToReplan_ <= 0 || !hasTarget_) {
+        plan(layer);
+        framesToReplan_ = kReplanFrames;
+    }
+    --framesToReplan_;
+    return target_;
+}
+
+void RopePlanner::reset() {
+    seen_.clear();
+    lastSeen_.clear();
+    obstacles_.clear();
+    roads_.clear();
+    hasTarget_ = false;
+    framesToReplan_ = 0;
+}
+
+void RopePlanner::observe(const StageLayer& layer) {
+    obstacles_.clear();
+    roads_.clear();
+    seen_.swap(lastSeen_);
+    seen_.clear();
+    for (Seen& s : lastSeen_) s.matched = false;
+    const bool balls = dynamic_cast<const Stage8Layer*>(&layer) != nullptr;
+    for (const engine::RefPtr<engine::Node>& child : layer.getChildren()) {
+        const engine::Node* node = child.get();
+        if (node->getTag() == kRoadTag && node != layer.getPlayer()) {
+            roads_.push_back(node->getBoundingBox());
+            continue;
+        }
+        // Of a face pillar only its faces kill; they are obstacles of their own.
+        if (node->getTag() != StageLayer::kObstacleTag || dynamic_cast<const EnemyStage9*>(node))
+            continue;
+        obstacles_.push_back(describe(node));
+        if (balls) obstacles_.back().ballRadius = kBallHitRatio * node->getBoundingBox().size.width;
+    }
+}
+
+RopePlanner::Obstacle RopePlanner::describe(const engine::Node* node) {
+    Obstacle o;
+    o.position = node->getPosition();
+    o.rotation = node->getRotation();
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 anchor = node->getAnchorPointInPoints();
+    const float x0 = -anchor.x * node->getScaleX(),
+                x1 = (size.width - anchor.x) * node->getScaleX();
+    const float y0 = -anchor.y * node->getScaleY(),
+                y1 = (size.height - anchor.y) * node->getScaleY();
+    o.minX = std::min(x0, x1);
+    o.maxX = std::max(x0, x1);
+    o.minY = std::min(y0, y1);
+    o.maxY = std::max(y0, y1);
+    o.reachX = std::sqrt(std::max(o.minX * o.minX, o.maxX * o.maxX) +
+                         std::max(o.minY * o.minY, o.maxY * o.maxY));
+    o.velocity = engine::Vec2();
+    o.turn = 0.f;
+    o.ballRadius = 0.f;
+    const float width = o.maxX - o.minX, height = o.maxY - o.minY;
+    Seen* before = nullptr;
+    float nearest = 0.f;
+    for (Seen& s : lastSeen_) {
+        if (s.matched || std::abs(s.width - width) > kSameSize ||
+            std::abs(s.height - height) > kSameSize)
+            continue;
+        const float dx = std::abs(o.position.x - s.position.x),
+                    dy = std::abs(o.position.y - s.position.y);
+        if (dx > kMaxTrackedSpeed || dy > kMaxTrackedSpeed) continue;
+        if (!before || dx + dy < nearest) {
+            before = &s;
+            nearest = dx + dy;
+        }
+    }
+    if (before) {
+        before->matched = true;
+        o.velocity =
+            engine::Vec2(o.position.x - before->position.x, o.position.y - before->position.y);
+        float turned = o.rotation - before->rotation;
+        while (turned > 180.f) turned -= 360.f;
+        while (turned < -180.f) turned += 360.f;
+        if (std::abs(turned) <= kMaxTrackedTurn) o.turn = turned;
+    }
+    seen_.push_back(Seen{o.position, o.rotation, width, height, false});
+    return o;
+}
+
+bool RopePlanner::hits(const Obstacle& o, const engine::Vec2& head, float radius, float frames,
+                       float margin) {
+    const float moving = std::min(frames, kPredictedFrames);
+    const float dx = head.x - (o.position.x + o.velocity.x * moving);
+    if (std::abs(dx) > o.reachX + radius) return false;
+    const float dy = head.y - (o.position.y + o.velocity.y * moving);
+    if (o.ballRadius > 0.f) {
+        const float reach = o.ballRadius + margin;
+        return dx * dx + dy * dy <= reach * reach;
+    }
+    const float angle = (o.rotation + o.turn * frames) * kDegreesToRadians;
+    const float c = std::cos(angle), s = std::sin(angle);
+    // Back into the rectangle's own axes (it is turned clockwise).
+    const float u = dx * c - dy * s;
+    const float v = dx * s + dy * c;
+    const float du = u - std::clamp(u, o.minX, o.maxX);
+    const float dv = v - std::clamp(v, o.minY, o.maxY);
+    return du * du + dv * dv < radius * radius;
+}
+
+void RopePlanner::plan(const StageLayer& layer) {
+    const engine::Sprite* head = layer.getPlayer();
+    const float height = engine::Director::getInstance().getVisibleSize().height;
+    const float radius = head->getBoundingBox().size.width / 2.f + kSafetyMargin;
+    const float from = hasTarget_ ? target_ : head->getPositionY();
+    float bestTarget = from;
+    int bestClear = -1;
+    float bestShift = 0.f;
+    for (int i = 0; i < kCandidates; ++i) {
+        const float candidate = kEdgeMargin * 3.f + (height - kEdgeMargin * 6.f) *
+                                                        static_cast<float>(i) / (kCandidates - 1);
+        const int clear = clearFrames(layer, candidate, height, radius);
+        const float shift = std::abs(candidate - from);
+        if (clear > bestClear || (clear == bestClear && shift < bestShift)) {
+            bestClear = clear;
+            bestTarget = candidate;
+            bestShift = shift;
+        }
+    }
+    target_ = bestTarget;
+    hasTarget_ = true;
+}
+
+int RopePlanner::clearFrames(const StageLayer& layer, float candidate, float height,
+                             float radius) const {
+    engine::Vec2 at = layer.getPlayer()->getPosition();
+    float speed = layer.getSpeedY();
+    for (int frame = 1; frame <= kHorizonFrames; ++frame) {
+        speed += wantsFinger(at.y, speed, candidate) ? kAcceleration : -kAcceleration;
+        at.y += speed;
+        at.x += kForwardStep;
+        if (at.y < kEdgeMargin || at.y > height - kEdgeMargin) return frame - 1;
+        const float t = static_cast<float>(frame);
+        for (const Obstacle& o : obstacles_) {
+            if (hits(o, at, radius, t, kSafetyMargin)) return frame - 1;
+        }
+        if (!roads_.empty() && !onRoad(at, radius * 0.5f)) return frame - 1;
+    }
+    return kHorizonFrames;
+}
+
+bool RopePlanner::onRoad(const engine::Vec2& at, float inset) const {
+    float farthest = 0.f;
+    for (const engine::Rect& tile : roads_) {
+        farthest = std::max(farthest, tile.getMaxX());
+        if (at.x < tile.getMinX() || at.x > tile.getMaxX()) continue;
+        if (at.y >= tile.getMinY() + inset && at.y <= tile.getMaxY() - inset) return true;
+    }
+    // Past the last tile laid, the road is still to come.
+    return at.x > farthest;
+}
+
+bool RopePlanner::isFree(const engine::Vec2& at, float radius) const {
+    for (const Obstacle& o : obstacles_) {
+        if (hits(o, at, radius, 0.f, 0.f)) return false;
+    }
+    return roads_.empty() || onRoad(at, 0.f);
+}
+
+float RopePlanner::roomAroundHead(const StageLayer& layer) const {
+    const engine::Sprite* head = layer.getPlayer();
+    const float height = engine::Director::getInstance().getVisibleSize().height;
+    const float radius = head->getBoundingBox().size.width / 2.f;
+    const engine::Vec2 at = head->getPosition();
+    // Nothing stands in the column when the whole height is free.
+    bool blocked = false;
+    for (float y = 0.f; y <= height && !blocked; y += kRoomStep)
+        blocked = !isFree(engine::Vec2(at.x, y), radius);
+    if (!blocked || !isFree(at, radius)) return -1.f;
+    float low = at.y, high = at.y;
+    while (low - kRoomStep >= 0.f && isFree(engine::Vec2(at.x, low - kRoomStep), radius))
+        low -= kRoomStep;
+    while (high + kRoomStep <= height && isFree(engine::Vec2(at.x, high + kRoomStep), radius))
+        high += kRoomStep;
+    return high - low;
+}

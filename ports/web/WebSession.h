@@ -1,0 +1,87 @@
+// The game in a browser page: launches the application into the page's canvas, then steps frames
+// at a fixed 1/60 s from the page's animation frames and draws them with WebGL. The canvas keeps
+// its portrait shape (the page's style) and draws at its size times the device pixel ratio.
+// Hiding the page or moving the focus away sends the game to the background. The keys are the
+// desktop's: Space and Up a finger at the centre, Escape the run's pause button. The page's test
+// hook can hand over a replay script (the desktop driver's format): its frames count from the tick
+// it arrives at, and a "screenshot NAME" command holds the frames until resume(), so the page can
+// be looked at exactly there.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/FixedStepClock.h"
+#include "driver/GameKeys.h"
+#include "driver/ReplayScript.h"
+#include "engine/Application.h"
+#include "ports/gles2/Gles2RenderBackend.h"
+#include "ports/web/PageTouches.h"
+
+namespace web {
+
+class WebSession {
+  public:
+    // `canvasSelector`: the canvas's CSS selector, e.g. "#canvas".
+    WebSession(engine::Application& app, std::string canvasSelector);
+    ~WebSession();
+    WebSession(const WebSession&) = delete;
+    WebSession& operator=(const WebSession&) = delete;
+
+    // Launches the application and starts the frame loop; false (logged) when it cannot.
+    bool start();
+
+    // The test hook.
+    bool playScript(const std::string& text, std::string& error);
+    // The name of the screenshot the frames are held at; "" while they run.
+    const std::string& heldAt() const { return heldAt_; }
+    void resume() { heldAt_.clear(); }
+    bool scriptFinished() const { return nextCommand_ >= script_.size(); }
+    uint64_t getTicks() const { return ticks_; }
+    // Milliseconds spent stepping and drawing, per drawn frame, since the last reset.
+    double meanFrameMs() const { return drawnFrames_ ? busyMs_ / drawnFrames_ : 0.0; }
+    double worstFrameMs() const { return worstFrameMs_; }
+    long drawnFrames() const { return drawnFrames_; }
+    void resetFrameStats();
+
+  private:
+    static void animationFrame(void* self);
+    void frame();
+    bool tick();
+    void runCommand(const desktop::ScriptCommand& command);
+    void fitCanvas();
+    void followActivity();
+    void enterBackground();
+    void enterForeground();
+    engine::Size cssSize() const;
+    void installInput();
+    engine::Vec2 canvasPoint(long clientX, long clientY) const;
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data);
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data);
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* data);
+    void cancelFingers();
+
+    engine::Application& app_;
+    std::string canvas_;
+    std::unique_ptr<engine::Gles2RenderBackend> backend_;
+    desktop::FixedStepClock clock_;
+    double lastMs_ = 0.0;
+    PageTouches touches_;
+    desktop::GameKeys keys_;
+    std::vector<desktop::ScriptCommand> script_;
+    size_t nextCommand_ = 0;
+    std::string heldAt_;
+    uint64_t ticks_ = 0;
+    bool hidden_ = false;
+    bool focused_ = true;
+    bool inBackground_ = false;
+    bool firstFrameLogged_ = false;
+    double busyMs_ = 0.0, worstFrameMs_ = 0.0;
+    long drawnFrames_ = 0;
+};
+
+}  // namespace web
