@@ -66,6 +66,8 @@ Java_jp_kirune_Twinestep_VideoAdActivity_didVideoAdShowFinish
 Java_jp_kirune_Twinestep_VideoAdActivity_reportVideoAdAvailable
 Java_jp_kirune_Twinestep_VideoAdActivity_reportVideoAdClosed"
 [ "$exports" = "$expected" ] || fail "libtwinestep.so exports: $exports"
+cmake -DLIBRARY=build-phone-arm64/libtwinestep.so -DNM=aarch64-linux-gnu-nm \
+    -P cmake/CheckShippedLibrary.cmake >/dev/null || fail "libtwinestep.so holds driver code"
 
 apk=build/twinestep.apk
 bash scripts/build-apk.sh build-phone-arm64/libtwinestep.so "$apk" >/dev/null

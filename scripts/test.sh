@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-# House habits first, since they fail in seconds: the committed C++ style, and assets that the
-# generator in tools/ reproduces byte for byte.
+# House habits first, since they fail in seconds: the committed C++ style, includes that point
+# one way, and assets that the generator in tools/ reproduces byte for byte.
 bash tools/check-format.sh
+bash tools/check-layers.sh
 bash tools/check-reproducible.sh
 
 # Tests and benchmarks on, whatever scripts/play.sh configured the folder with.

@@ -33,6 +33,12 @@ list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ports/web/*.cpp)
 set(WEB_DRIVER_SOURCES ${SDL_FREE_DRIVER_SOURCES})
 
+# The page is its own port: nothing of the desktop's, the JVM's or the phone's.
+foreach(source ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
+    if(source MATCHES "/ports/(sdl|jvm|android)/")
+        message(FATAL_ERROR "the browser build must not compile ${source}")
+    endif()
+endforeach()
 add_executable(game ${WEB_ENGINE_SOURCES} ${SDL_FREE_STB_SOURCES} ${SDL_FREE_GLES_SOURCES} ${WEB_GAME_SOURCES}
                     ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
