@@ -26,7 +26,7 @@ fi
 # Tcl). Both are pinned: Debian's by the suite, npm's by ports/web/package-lock.json.
 if [ ! -d ports/web/node_modules/playwright-core ] || [ ! -f ports/web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]; then
     # Only the sources are wanted: no native module is built.
-    (cd web && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+    (cd ports/web && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
 fi
 third=third_party
 if [ ! -f "$third/pugixml/src/pugixml.cpp" ]; then
