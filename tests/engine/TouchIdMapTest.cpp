@@ -24,13 +24,19 @@ std::vector<int> idsDown(const TouchIdMap& map) {
 
 TEST(TouchIdMapTest, FingersTakeTheLowestFreeIdAndGiveItBackWhenReleased) {
     const std::vector<Step> steps = {
-        {Step::kPress, 900, 1},    {Step::kPress, -5, 2},    // platform ids may be any number
-        {Step::kPress, 77, 3},     {Step::kPress, 900, -1},  // down already
-        {Step::kRelease, -5, 1},   {Step::kPress, 12, 2},  // the lowest free id again, not the next
-                                                           // one
-        {Step::kRelease, 4444, 0}, {Step::kRelease, -5, 0},  // released already
-        {Step::kRelease, 900, 1},  {Step::kRelease, 77, 1}, {Step::kPress, 13, 1},
-        {Step::kPress, 14, 3},     {Step::kRelease, 12, 1},
+        {Step::kPress, 900, 1},     // the first id
+        {Step::kPress, -5, 2},      // platform ids may be any number
+        {Step::kPress, 77, 3},      // the next one
+        {Step::kPress, 900, -1},    // down already
+        {Step::kRelease, -5, 1},    // frees 2
+        {Step::kPress, 12, 2},      // the lowest free id, not the next one
+        {Step::kRelease, 4444, 0},  // never down
+        {Step::kRelease, -5, 0},    // released already
+        {Step::kRelease, 900, 1},   // frees 1
+        {Step::kRelease, 77, 1},    // frees 3
+        {Step::kPress, 13, 1},      // 1 again
+        {Step::kPress, 14, 3},      // 2 is still 12's
+        {Step::kRelease, 12, 1},    // 13 and 14 stay in their order
     };
     TouchIdMap map(1);
     for (size_t i = 0; i < steps.size(); ++i) {
