@@ -79,8 +79,7 @@ class RecordingBackend : public engine::RenderBackend {
         calls.push_back(std::move(call));
         triangles += indexCount / 3;
     }
-    void pushClip(int x, int y, int w, int h) override { inner_.pushClip(x, y, w, h); }
-    void popClip() override { inner_.popClip(); }
+    void setClip(const engine::PixelRect* clip) override { inner_.setClip(clip); }
     void endFrame() override { inner_.endFrame(); }
     void releaseTexture(engine::Texture* texture) override { inner_.releaseTexture(texture); }
 
@@ -172,8 +171,7 @@ class NullBackend : public engine::RenderBackend {
         vertexCount_ += vertexCount;
         indexCount_ += indexCount;
     }
-    void pushClip(int, int, int, int) override {}
-    void popClip() override {}
+    void setClip(const engine::PixelRect*) override {}
     void endFrame() override {}
     void releaseTexture(engine::Texture*) override {}
 

@@ -196,7 +196,7 @@ void Director::drawFrame(RenderBackend& backend) {
     // One context for the process, so its scratch buffers are reused frame after frame.
     static DrawContext context(backend);
     context.setBackend(backend);
-    backend.beginFrame(Color4B(0, 0, 0, 255));
+    context.beginFrame(Color4B(0, 0, 0, 255));
     if (runningScene_) {
         const float designWidth = AppIdentity::current().designSize.width;
         float scale = view_               ? view_->getScale()
@@ -208,7 +208,7 @@ void Director::drawFrame(RenderBackend& backend) {
         root.ty = static_cast<float>(backend.getHeight());
         runningScene_->visit(context, root, Color3B::white(), 255, false, false);
     }
-    backend.endFrame();
+    context.endFrame();
 }
 
 void Director::reset() {

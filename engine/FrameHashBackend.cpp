@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr int kClipSet = 1;
+constexpr int kClipLifted = 2;
 
 uint64_t fnv(uint64_t hash, const void* bytes, size_t size) {
     const auto* p = static_cast<const unsigned char*>(bytes);
@@ -69,14 +71,16 @@ void FrameHashBackend::drawTriangles(Texture* texture, const Vertex* vertices, i
     mix(indices, sizeof(int) * static_cast<size_t>(indexCount > 0 ? indexCount : 0));
 }
 
-void FrameHashBackend::pushClip(int x, int y, int w, int h) {
-    const int rect[5] = {1, x, y, w, h};
-    mix(rect, sizeof rect);
-}
-
-void FrameHashBackend::popClip() {
-    const int pop = 2;
-    mix(&pop, sizeof pop);
+// A clip set and a clip lifted are told apart by a leading word, so a lifted clip never hashes as
+// some rectangle.
+void FrameHashBackend::setClip(const PixelRect* clip) {
+    if (clip) {
+        const int rect[5] = {kClipSet, clip->x, clip->y, clip->w, clip->h};
+        mix(rect, sizeof rect);
+    } else {
+        const int lifted = kClipLifted;
+        mix(&lifted, sizeof lifted);
+    }
 }
 
 void FrameHashBackend::endFrame() {

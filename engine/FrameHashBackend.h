@@ -1,5 +1,5 @@
 // A render backend that draws no pixels but folds everything it is asked to draw into a 64-bit
-// hash (FNV-1a): the clear colour, every vertex's exact bits, the indices, the clips, and each
+// hash (FNV-1a): the clear colour, every vertex's exact bits, the indices, the clips set, and each
 // texture by its size and pixels. Two builds that hash the same drew the same frames, so a run on
 // another processor can be checked against this one without a screen.
 #pragma once
@@ -28,8 +28,7 @@ class FrameHashBackend : public RenderBackend {
     void beginFrame(const Color4B& clearColor) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
-    void pushClip(int x, int y, int w, int h) override;
-    void popClip() override;
+    void setClip(const PixelRect* clip) override;
     void endFrame() override;
     void releaseTexture(Texture* texture) override;
 

@@ -47,17 +47,36 @@ void DrawContext::drawFan(Texture* texture, const Affine& nodeToWorld, const Vec
     ++quadsDrawn;
 }
 
+void DrawContext::beginFrame(const Color4B& clearColor) {
+    clips_.clear();
+    backend_->beginFrame(clearColor);
+}
+
+void DrawContext::endFrame() {
+    backend_->endFrame();
+}
+
 void DrawContext::pushClip(const Affine& nodeToWorld, const Rect& rect) {
     Rect box = transformRect(rect, nodeToWorld);
-    int x = static_cast<int>(std::floor(box.getMinX()));
-    int y = static_cast<int>(std::floor(box.getMinY()));
+    int left = static_cast<int>(std::floor(box.getMinX()));
+    int top = static_cast<int>(std::floor(box.getMinY()));
     int right = static_cast<int>(std::ceil(box.getMaxX()));
     int bottom = static_cast<int>(std::ceil(box.getMaxY()));
-    backend_->pushClip(x, y, std::max(0, right - x), std::max(0, bottom - y));
+    if (!clips_.empty()) {
+        const PixelRect& outer = clips_.back();
+        left = std::max(left, outer.x);
+        top = std::max(top, outer.y);
+        right = std::min(right, outer.x + outer.w);
+        bottom = std::min(bottom, outer.y + outer.h);
+    }
+    clips_.push_back(PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)});
+    backend_->setClip(&clips_.back());
 }
 
 void DrawContext::popClip() {
-    backend_->popClip();
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    backend_->setClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// TrueType text to pixels, for labels. One implementation per build: SDL_ttf on the desktop,
-// stb_truetype in the browser. Fonts stay open for the life of the process.
+// TrueType text to pixels, for labels. Each port's build supplies the one implementation (a font
+// library of its platform). Fonts stay open for the life of the process.
 #pragma once
 
 #include <string>

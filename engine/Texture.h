@@ -11,8 +11,6 @@
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
-struct SDL_Surface;
-
 namespace engine {
 
 class RenderBackend;
@@ -27,8 +25,6 @@ class Texture : public Ref {
     // Loads a PNG file (full path) whose header gives at most kMaxSide by kMaxSide and at most
     // kMaxPixels pixels. Null, with a log line naming the file, when it fails.
     static RefPtr<Texture> createFromFile(const std::string& fullPath);
-    // Takes ownership of the surface (converted to RGBA32 when needed). SDL builds only.
-    static RefPtr<Texture> createFromSurface(SDL_Surface* surface);
     // `rgba` holds width * height * 4 bytes, rows from the top. Null (logged) when the sizes
     // disagree.
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,

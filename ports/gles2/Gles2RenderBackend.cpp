@@ -114,9 +114,8 @@ void Gles2RenderBackend::setSize(int width, int height) {
 }
 
 void Gles2RenderBackend::beginFrame(const Color4B& clearColor) {
-    clips_.clear();
     glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
+    setClip(nullptr);
     glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f,
                  clearColor.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -144,7 +143,7 @@ void Gles2RenderBackend::beginFrame(const Color4B& clearColor) {
 void Gles2RenderBackend::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                                        const int* indices, int indexCount) {
     if (!program_ || !vertices || vertexCount <= 0 || indexCount <= 0) return;
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    if (clipIsEmpty_) return;
     // OpenGL ES 2 (and WebGL 1) index with 16 bits.
     if (vertexCount > 65536) {
         log("Gles2RenderBackend: %d vertices in one draw are more than it indexes", vertexCount);
@@ -210,39 +209,19 @@ GLuint Gles2RenderBackend::prepare(Texture* texture) {
     return handle;
 }
 
-void Gles2RenderBackend::pushClip(int x, int y, int w, int h) {
-    Clip rect{x, y, std::max(0, w), std::max(0, h)};
-    if (!clips_.empty()) {
-        const Clip& outer = clips_.back();
-        int left = std::max(rect.x, outer.x), top = std::max(rect.y, outer.y);
-        int right = std::min(rect.x + rect.w, outer.x + outer.w);
-        int bottom = std::min(rect.y + rect.h, outer.y + outer.h);
-        rect = Clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-    clips_.push_back(rect);
-    applyClip();
-}
-
-void Gles2RenderBackend::popClip() {
-    if (clips_.empty()) return;
-    clips_.pop_back();
-    applyClip();
-}
-
-void Gles2RenderBackend::applyClip() {
-    if (clips_.empty()) {
+void Gles2RenderBackend::setClip(const PixelRect* clip) {
+    clipIsEmpty_ = clip && clip->isEmpty();
+    if (!clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Clip& clip = clips_.back();
     glEnable(GL_SCISSOR_TEST);
     // GL counts rows from the bottom.
-    glScissor(clip.x, height_ - clip.y - clip.h, clip.w, clip.h);
+    glScissor(clip->x, height_ - clip->y - clip->h, std::max(0, clip->w), std::max(0, clip->h));
 }
 
 void Gles2RenderBackend::endFrame() {
-    clips_.clear();
-    glDisable(GL_SCISSOR_TEST);
+    setClip(nullptr);
 }
 
 void Gles2RenderBackend::releaseTexture(Texture* texture) {

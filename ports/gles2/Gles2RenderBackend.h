@@ -1,6 +1,6 @@
 // Draws the engine's triangles with OpenGL ES 2 into the current framebuffer: the phone's
 // backend, and the browser's (WebGL 1 is OpenGL ES 2 through emscripten). Straight-alpha blending,
-// the vertex colour multiplying the texture, as the SDL backend draws them. Each engine texture
+// the vertex colour multiplying the texture, as the desktop backend draws them. Each engine texture
 // gets a GL copy on first use, refreshed when its version changes and deleted when the engine
 // texture goes or this backend does. Needs a current context.
 #pragma once
@@ -31,24 +31,19 @@ class Gles2RenderBackend : public RenderBackend {
     void beginFrame(const Color4B& clearColor) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
-    void pushClip(int x, int y, int w, int h) override;
-    void popClip() override;
+    void setClip(const PixelRect* clip) override;
     void endFrame() override;
     void releaseTexture(Texture* texture) override;
 
   private:
-    struct Clip {
-        int x, y, w, h;
-    };
     GLuint prepare(Texture* texture);
-    void applyClip();
 
     int width_, height_;
     GLuint program_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     GLint viewSizeUniform_ = -1;
     std::vector<Texture*> textures_;
-    std::vector<Clip> clips_;
+    bool clipIsEmpty_ = false;
     std::vector<uint16_t> indexScratch_;
 };
 

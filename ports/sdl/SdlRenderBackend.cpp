@@ -49,8 +49,7 @@ int SdlRenderBackend::getHeight() const {
 }
 
 void SdlRenderBackend::beginFrame(const engine::Color4B& clearColor) {
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    setClip(nullptr);
     // The whole target is cleared, bars beside the game included; drawing and clips then count
     // from the viewport's corner.
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -65,7 +64,7 @@ void SdlRenderBackend::beginFrame(const engine::Color4B& clearColor) {
 void SdlRenderBackend::drawTriangles(engine::Texture* texture, const engine::Vertex* vertices,
                                      int vertexCount, const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0 || indexCount <= 0) return;
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    if (clipIsEmpty_) return;
     SDL_Texture* handle = nullptr;
     if (texture) {
         handle = prepare(texture);
@@ -152,36 +151,19 @@ bool SdlRenderBackend::upload(engine::Texture* texture) {
     return true;
 }
 
-void SdlRenderBackend::pushClip(int x, int y, int w, int h) {
-    SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
-    if (!clips_.empty()) {
-        const SDL_Rect& outer = clips_.back();
-        int left = std::max(rect.x, outer.x), top = std::max(rect.y, outer.y);
-        int right = std::min(rect.x + rect.w, outer.x + outer.w);
-        int bottom = std::min(rect.y + rect.h, outer.y + outer.h);
-        rect = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-    clips_.push_back(rect);
-    applyClip();
-}
-
-void SdlRenderBackend::popClip() {
-    if (clips_.empty()) return;
-    clips_.pop_back();
-    applyClip();
-}
-
-void SdlRenderBackend::applyClip() {
-    // An empty clip draws nothing; drawTriangles skips it, so SDL keeps the last real one.
-    if (clips_.empty())
+void SdlRenderBackend::setClip(const engine::PixelRect* clip) {
+    clipIsEmpty_ = clip && clip->isEmpty();
+    if (clipIsEmpty_) return;
+    if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-    else if (clips_.back().w > 0 && clips_.back().h > 0)
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
+        return;
+    }
+    const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderBackend::endFrame() {
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    setClip(nullptr);
 }
 
 void SdlRenderBackend::releaseTexture(engine::Texture* texture) {

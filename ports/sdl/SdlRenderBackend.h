@@ -27,8 +27,7 @@ class SdlRenderBackend : public engine::RenderBackend {
     void beginFrame(const engine::Color4B& clearColor) override;
     void drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
-    void pushClip(int x, int y, int w, int h) override;
-    void popClip() override;
+    void setClip(const engine::PixelRect* clip) override;
     void endFrame() override;
     void releaseTexture(engine::Texture* texture) override;
 
@@ -44,11 +43,11 @@ class SdlRenderBackend : public engine::RenderBackend {
     // The SDL copy of `texture`, made or refreshed as needed; null when it cannot be made.
     SDL_Texture* prepare(engine::Texture* texture);
     bool upload(engine::Texture* texture);
-    void applyClip();
 
     SDL_Renderer* renderer_;
     std::vector<engine::Texture*> textures_;
-    std::vector<SDL_Rect> clips_;
+    // SDL reads a clip without area as no clip, so such a clip is kept here and draws nothing.
+    bool clipIsEmpty_ = false;
     // Triangles too large for the software rasterizer, cut smaller (kept between draws).
     std::vector<engine::Vertex> splitVertices_;
     std::vector<int> splitIndices_;

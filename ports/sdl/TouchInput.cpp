@@ -1,7 +1,5 @@
 #include "ports/sdl/TouchInput.h"
 
-#include <algorithm>
-
 #include "engine/Director.h"
 
 namespace desktop {
@@ -57,18 +55,17 @@ void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
             queue(engine::TouchPhase::Ended, kMouseTouchId, mouseLastPoint_);
             return;
         case SDL_FINGERDOWN: {
-            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || findFinger(event.tfinger.fingerId))
-                return;
-            Finger finger{event.tfinger.fingerId, freeFingerId(),
-                          fingerToDesign(event.tfinger.x, event.tfinger.y, view, geometry)};
-            fingers_.push_back(finger);
-            queue(engine::TouchPhase::Began, finger.touchId, finger.lastPoint);
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            const engine::TouchIdMap::Finger* finger =
+                fingers_.press(event.tfinger.fingerId,
+                               fingerToDesign(event.tfinger.x, event.tfinger.y, view, geometry));
+            if (finger) queue(engine::TouchPhase::Began, finger->touchId, finger->lastPoint);
             return;
         }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            Finger* finger = findFinger(event.tfinger.fingerId);
+            engine::TouchIdMap::Finger* finger = fingers_.find(event.tfinger.fingerId);
             if (!finger) return;
             finger->lastPoint = fingerToDesign(event.tfinger.x, event.tfinger.y, view, geometry);
             if (event.type == SDL_FINGERMOTION) {
@@ -76,7 +73,7 @@ void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
                 return;
             }
             queue(engine::TouchPhase::Ended, finger->touchId, finger->lastPoint);
-            fingers_.erase(fingers_.begin() + (finger - fingers_.data()));
+            fingers_.release(event.tfinger.fingerId);
             return;
         }
         default:
@@ -87,23 +84,9 @@ void TouchInput::handleEvent(const SDL_Event& event, const engine::View& view,
 void TouchInput::cancelAll() {
     if (mouseDown_) queue(engine::TouchPhase::Cancelled, kMouseTouchId, mouseLastPoint_);
     mouseDown_ = false;
-    for (const Finger& finger : fingers_)
+    for (const engine::TouchIdMap::Finger& finger : fingers_)
         queue(engine::TouchPhase::Cancelled, finger.touchId, finger.lastPoint);
     fingers_.clear();
-}
-
-int TouchInput::freeFingerId() const {
-    int id = kMouseTouchId + 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [&](const Finger& f) { return f.touchId == id; }))
-        ++id;
-    return id;
-}
-
-TouchInput::Finger* TouchInput::findFinger(SDL_FingerID sdlId) {
-    for (Finger& finger : fingers_)
-        if (finger.sdlId == sdlId) return &finger;
-    return nullptr;
 }
 
 }  // namespace desktop

@@ -1,15 +1,15 @@
 // Turns SDL's mouse and finger events into engine touches in design points. The left mouse
 // button is finger 0; each finger of a touch screen gets the lowest free id from 1 up for as long
-// as it is down. Touches that SDL synthesises from the other kind of device are ignored, so a
-// finger is never counted twice.
+// as it is down (engine::TouchIdMap). Touches that SDL synthesises from the other kind of device
+// are ignored, so a finger is never counted twice.
 #pragma once
 
 #include <SDL.h>
 
 #include <functional>
-#include <vector>
 
 #include "engine/Touch.h"
+#include "engine/TouchIdMap.h"
 #include "engine/Types.h"
 #include "engine/View.h"
 #include "ports/sdl/WindowGeometry.h"
@@ -34,20 +34,15 @@ class TouchInput {
                      const engine::Size& windowSize);
     // Every finger that is down is cancelled (focus lost, app sent to the background).
     void cancelAll();
-    size_t getDownCount() const { return fingers_.size() + (mouseDown_ ? 1 : 0); }
+    size_t getDownCount() const {
+        return static_cast<size_t>(fingers_.size()) + (mouseDown_ ? 1 : 0);
+    }
 
   private:
-    struct Finger {
-        SDL_FingerID sdlId;
-        int touchId;
-        engine::Vec2 lastPoint;
-    };
     void queue(engine::TouchPhase phase, int id, const engine::Vec2& point);
-    int freeFingerId() const;
-    Finger* findFinger(SDL_FingerID sdlId);
 
     Sink sink_;
-    std::vector<Finger> fingers_;
+    engine::TouchIdMap fingers_{kMouseTouchId + 1};
     bool mouseDown_ = false;
     engine::Vec2 mouseLastPoint_;
 };

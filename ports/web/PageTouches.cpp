@@ -1,7 +1,5 @@
 #include "ports/web/PageTouches.h"
 
-#include <algorithm>
-
 #include "engine/Director.h"
 
 namespace web {
@@ -46,15 +44,13 @@ void PageTouches::mouseUp(const engine::Vec2& css, const engine::View& view,
 
 void PageTouches::touchStart(long pageId, const engine::Vec2& css, const engine::View& view,
                              const engine::Size& cssSize) {
-    if (find(pageId)) return;
-    Finger finger{pageId, freeTouchId(), toDesign(css, view, cssSize)};
-    fingers_.push_back(finger);
-    queue(engine::TouchPhase::Began, finger.touchId, finger.lastPoint);
+    const engine::TouchIdMap::Finger* finger = fingers_.press(pageId, toDesign(css, view, cssSize));
+    if (finger) queue(engine::TouchPhase::Began, finger->touchId, finger->lastPoint);
 }
 
 void PageTouches::touchMove(long pageId, const engine::Vec2& css, const engine::View& view,
                             const engine::Size& cssSize) {
-    Finger* finger = find(pageId);
+    engine::TouchIdMap::Finger* finger = fingers_.find(pageId);
     if (!finger) return;
     finger->lastPoint = toDesign(css, view, cssSize);
     queue(engine::TouchPhase::Moved, finger->touchId, finger->lastPoint);
@@ -62,34 +58,20 @@ void PageTouches::touchMove(long pageId, const engine::Vec2& css, const engine::
 
 void PageTouches::touchEnd(long pageId, bool cancelled, const engine::Vec2& css,
                            const engine::View& view, const engine::Size& cssSize) {
-    Finger* finger = find(pageId);
+    engine::TouchIdMap::Finger* finger = fingers_.find(pageId);
     if (!finger) return;
     finger->lastPoint = toDesign(css, view, cssSize);
     queue(cancelled ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, finger->touchId,
           finger->lastPoint);
-    fingers_.erase(fingers_.begin() + (finger - fingers_.data()));
+    fingers_.release(pageId);
 }
 
 void PageTouches::cancelAll() {
     if (mouseDown_) queue(engine::TouchPhase::Cancelled, kMouseTouchId, mouseLastPoint_);
     mouseDown_ = false;
-    for (const Finger& finger : fingers_)
+    for (const engine::TouchIdMap::Finger& finger : fingers_)
         queue(engine::TouchPhase::Cancelled, finger.touchId, finger.lastPoint);
     fingers_.clear();
-}
-
-int PageTouches::freeTouchId() const {
-    int id = kMouseTouchId + 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [&](const Finger& f) { return f.touchId == id; }))
-        ++id;
-    return id;
-}
-
-PageTouches::Finger* PageTouches::find(long pageId) {
-    for (Finger& finger : fingers_)
-        if (finger.pageId == pageId) return &finger;
-    return nullptr;
 }
 
 }  // namespace web

@@ -1,10 +1,10 @@
 // Turns the page's mouse and touch events into engine touches in design points. The main mouse
 // button is finger 0; each touch gets the lowest free id from 1 up for as long as it is down, as
-// on the desktop. Positions arrive in CSS pixels from the canvas's top-left corner.
+// on the desktop (engine::TouchIdMap). Positions arrive in CSS pixels from the canvas's top-left
+// corner.
 #pragma once
 
-#include <vector>
-
+#include "engine/TouchIdMap.h"
 #include "engine/Types.h"
 #include "engine/View.h"
 
@@ -29,15 +29,7 @@ class PageTouches {
     void cancelAll();
 
   private:
-    struct Finger {
-        long pageId;
-        int touchId;
-        engine::Vec2 lastPoint;
-    };
-    int freeTouchId() const;
-    Finger* find(long pageId);
-
-    std::vector<Finger> fingers_;
+    engine::TouchIdMap fingers_{kMouseTouchId + 1};
     bool mouseDown_ = false;
     engine::Vec2 mouseLastPoint_;
 };

@@ -23,17 +23,18 @@ struct Frame {
     std::vector<Vertex> vertices = std::vector<Vertex>(3);
     std::vector<int> indices = {0, 1, 2};
     bool clipped = false;
+    engine::PixelRect clip{1, 2, 3, 4};
 };
 
 uint64_t hashOf(const Frame& frame) {
     FrameHashBackend backend(360, 640);
     RefPtr<Texture> texture = Texture::createFromPixels(2, 2, frame.pixels);
     backend.beginFrame(frame.clear);
-    if (frame.clipped) backend.pushClip(1, 2, 3, 4);
+    if (frame.clipped) backend.setClip(&frame.clip);
     backend.drawTriangles(frame.textured ? texture.get() : nullptr, frame.vertices.data(),
                           static_cast<int>(frame.vertices.size()), frame.indices.data(),
                           static_cast<int>(frame.indices.size()));
-    if (frame.clipped) backend.popClip();
+    if (frame.clipped) backend.setClip(nullptr);
     backend.endFrame();
     return backend.frameHash();
 }
@@ -68,6 +69,11 @@ TEST(FrameHashBackendTest, EveryChangeOfWhatIsDrawnMovesTheHash) {
         change.second(frame);
         EXPECT_NE(hashOf(frame), same) << change.first;
     }
+    Frame clipped = base();
+    clipped.clipped = true;
+    Frame taller = clipped;
+    taller.clip.h = 5;
+    EXPECT_NE(hashOf(taller), hashOf(clipped)) << "the clip's height";
 }
 
 TEST(FrameHashBackendTest, TheRunHashFollowsEveryFrameInOrder) {

@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "ports/sdl/engine/SdlImage.h"
 #include "support/ScratchDir.h"
 
 using namespace engine;
@@ -37,7 +38,7 @@ void findPngs(const std::string& folder, std::vector<std::string>& out) {
 
 // What a file decodes to through SDL_image, the way the desktop decoded it before.
 RefPtr<Texture> decodedBySdlImage(const std::string& path) {
-    return Texture::createFromSurface(IMG_Load(path.c_str()));
+    return textureFromSurface(IMG_Load(path.c_str()));
 }
 
 // How far the new decoder may stray from SDL_image's bytes.

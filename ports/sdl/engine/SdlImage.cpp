@@ -1,14 +1,12 @@
-// Surfaces made by SDL (rendered text, images a caller loaded) taken as RGBA textures.
-#include <SDL.h>
+#include "ports/sdl/engine/SdlImage.h"
 
 #include <cstring>
 
 #include "engine/Log.h"
-#include "engine/Texture.h"
 
 namespace engine {
 
-RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
+RefPtr<Texture> textureFromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -21,7 +19,7 @@ RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
     }
     if (surface->w <= 0 || surface->h <= 0) {
         SDL_FreeSurface(surface);
-        return createFromPixels(0, 0, {});
+        return Texture::createFromPixels(0, 0, {});
     }
     const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
     std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(surface->h));
@@ -34,7 +32,7 @@ RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface) {
     if (locked) SDL_UnlockSurface(surface);
     const int width = surface->w, height = surface->h;
     SDL_FreeSurface(surface);
-    return createFromPixels(width, height, std::move(pixels));
+    return Texture::createFromPixels(width, height, std::move(pixels));
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/TextRasterizer.h"
 #include "engine/UnreadableFiles.h"
+#include "ports/sdl/engine/SdlImage.h"
 
 namespace engine {
 namespace {
@@ -75,7 +76,7 @@ RefPtr<Texture> rasterizeText(const std::string& fontPath, int pixelSize, const 
         log("Label: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
         return nullptr;
     }
-    return Texture::createFromSurface(surface);
+    return textureFromSurface(surface);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include "driver/ReplayScript.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/View.h"
 #include "ports/gles2/Gles2RenderBackend.h"
 #include "ports/sdl/DesktopDisplay.h"
@@ -211,6 +212,40 @@ TEST_F(Gles2BackendTest, TheToursScreensMatchTheSoftwareRenderer) {
         ++screens;
     }
     EXPECT_EQ(screens, 5);
+}
+
+// The clips the draw context hands over land where the software renderer puts them: GL counts
+// scissor rows from the bottom.
+TEST_F(Gles2BackendTest, NestedClipsScissorTheSameRectangles) {
+    engine::Gles2RenderBackend gles(kWidth, kHeight);
+    ASSERT_TRUE(gles.isReady());
+    engine::DrawContext context(gles);
+    const engine::Affine pixels = engine::Affine::identity();
+    const engine::Rect window(0, 0, kWidth, kHeight);
+    context.beginFrame(engine::Color4B(0, 0, 0, 255));
+    context.pushClip(pixels, engine::Rect(10, 10, 100, 100));
+    context.pushClip(pixels, engine::Rect(60, 60, 100, 100));
+    context.fillRect(pixels, window, engine::Color4B(255, 255, 255, 255));  // 60..110 only
+    context.pushClip(pixels, engine::Rect(200, 200, 10, 10));  // no overlap: draws nothing
+    context.fillRect(pixels, window, engine::Color4B(255, 255, 255, 255));
+    context.popClip();
+    context.popClip();
+    context.fillRect(pixels, engine::Rect(0, 0, 30, 30), engine::Color4B(255, 0, 0, 255));
+    context.popClip();
+    context.fillRect(pixels, engine::Rect(300, 600, 10, 10), engine::Color4B(0, 0, 255, 255));
+    context.endFrame();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Pixels drawn = MesaContext::read();
+    auto red = [&](int x, int y) { return drawn[(static_cast<size_t>(y) * kWidth + x) * 4]; };
+    auto blue = [&](int x, int y) { return drawn[(static_cast<size_t>(y) * kWidth + x) * 4 + 2]; };
+    EXPECT_EQ(red(80, 80), 255);
+    EXPECT_EQ(red(109, 109), 255);
+    EXPECT_EQ(red(111, 80), 0);
+    EXPECT_EQ(red(50, 50), 0);
+    EXPECT_EQ(red(205, 205), 0);
+    EXPECT_EQ(red(20, 20), 255);  // inside the outer clip once the inner ones are gone
+    EXPECT_EQ(red(5, 5), 0);
+    EXPECT_EQ(blue(305, 605), 255);  // unclipped after the last pop
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/View.h"
+#include "ports/sdl/engine/SdlImage.h"
 
 using namespace engine;
 
@@ -51,7 +52,7 @@ RefPtr<Texture> RenderFixture::solidTexture(int w, int h, const Rgba& c) {
     SDL_FillRect(surface, nullptr,
                  SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
                              static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)));
-    return Texture::createFromSurface(surface);
+    return textureFromSurface(surface);
 }
 
 }  // namespace desktoptest

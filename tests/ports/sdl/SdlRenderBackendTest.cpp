@@ -98,28 +98,23 @@ TEST_F(SdlRenderBackendTest, NestedRotatedAndStretchedQuadsLandOnTheirExactCorne
 }
 
 TEST_F(SdlRenderBackendTest, NestedClipsIntersectAndPopBack) {
-    backend->beginFrame(Color4B(0, 0, 0, 255));
-    const Vertex quad[4] = {{0, 0, Color4B(255, 255, 255, 255)},
-                            {320, 0, Color4B(255, 255, 255, 255)},
-                            {320, 480, Color4B(255, 255, 255, 255)},
-                            {0, 480, Color4B(255, 255, 255, 255)}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    backend->pushClip(10, 10, 100, 100);
-    backend->pushClip(60, 60, 100, 100);
-    backend->drawTriangles(nullptr, quad, 4, indices, 6);  // only 60..110 square
-    backend->pushClip(200, 200, 10, 10);                   // no overlap: draws nothing
-    backend->drawTriangles(nullptr, quad, 4, indices, 6);
-    backend->popClip();
-    backend->popClip();
-    const Vertex red[4] = {{0, 0, Color4B(255, 0, 0, 255)},
-                           {320, 0, Color4B(255, 0, 0, 255)},
-                           {320, 480, Color4B(255, 0, 0, 255)},
-                           {0, 480, Color4B(255, 0, 0, 255)}};
-    backend->pushClip(0, 0, 30, 30);  // inside the outer clip only: 10..30
-    backend->drawTriangles(nullptr, red, 4, indices, 6);
-    backend->popClip();
-    backend->popClip();
-    backend->endFrame();
+    // Through the draw context, which keeps the nested clips; window pixels, y down.
+    DrawContext context(*backend);
+    const Affine pixels = Affine::identity();
+    const Rect window(0, 0, 320, 480);
+    context.beginFrame(Color4B(0, 0, 0, 255));
+    context.pushClip(pixels, Rect(10, 10, 100, 100));
+    context.pushClip(pixels, Rect(60, 60, 100, 100));
+    context.fillRect(pixels, window, Color4B(255, 255, 255, 255));  // only 60..110 square
+    context.pushClip(pixels, Rect(200, 200, 10, 10));               // no overlap: draws nothing
+    context.fillRect(pixels, window, Color4B(255, 255, 255, 255));
+    context.popClip();
+    context.popClip();
+    context.pushClip(pixels, Rect(0, 0, 30, 30));  // inside the outer clip only: 10..30
+    context.fillRect(pixels, window, Color4B(255, 0, 0, 255));
+    context.popClip();
+    context.popClip();
+    context.endFrame();
     SDL_RenderFlush(display->getRenderer());
 
     expectNear(pixel(80, 80), {255, 255, 255, 255});
