@@ -9,14 +9,6 @@ foreach(required ${SDL_FREE_SQLITE_DIR}/sqlite3.c ${SDL_FREE_PUGIXML_DIR}/pugixm
     endif()
 endforeach()
 
-# The game's host bridge declares its JNI entry points; only the JDK's headers are used.
-file(GLOB SDL_FREE_JNI_HEADERS /usr/lib/jvm/default-java/include/jni.h /usr/lib/jvm/*/include/jni.h)
-if(NOT SDL_FREE_JNI_HEADERS)
-    message(FATAL_ERROR "no JDK headers (jni.h) under /usr/lib/jvm: bash scripts/install-deps.sh")
-endif()
-list(GET SDL_FREE_JNI_HEADERS 0 SDL_FREE_JNI_HEADER)
-get_filename_component(SDL_FREE_JNI_DIR ${SDL_FREE_JNI_HEADER} DIRECTORY)
-
 # Debian's stb headers, without the rest of /usr/include, which is not for the target.
 if(NOT EXISTS /usr/include/stb/stb_image.h OR NOT EXISTS /usr/include/stb/stb_truetype.h)
     message(FATAL_ERROR "stb headers are missing: apt-get install libstb-dev")

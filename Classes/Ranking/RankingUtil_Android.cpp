@@ -1,7 +1,8 @@
 #include "Ranking/RankingUtil_Android.h"
 
 #include "Ranking/RankingDelegate.h"
-#include "Ranking/RankingUtil_Jni.h"
+#include "Ranking/RankingHost.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -53,4 +54,9 @@ int RankingUtil_Android::getRank(int board) {
 
 void RankingUtil_Android::forgetDelegate(RankingDelegate* leaving) {
     if (leaving && delegate == leaving) delegate = nullptr;
+}
+
+extern "C" void hostReportedRankingAvailable() {
+    engine::log("reportRankingAvailable");
+    RankingUtil_Android::getStaticInstance().reportRankingAvailable();
 }

@@ -1,6 +1,6 @@
 #include "Ranking/RankingUtil_Jni.h"
 
-#include "Ranking/RankingUtil_Android.h"
+#include "Ranking/RankingHost.h"
 #include "engine/Jni.h"
 #include "engine/JniCall.h"
 #include "engine/Log.h"
@@ -49,8 +49,7 @@ int getRankJNI(int board) {
 
 JNIEXPORT void JNICALL Java_jp_kirune_Twinestep_RankingActivity_reportRankingAvailable(JNIEnv*,
                                                                                        jobject) {
-    engine::log("reportRankingAvailable");
-    RankingUtil_Android::getStaticInstance().reportRankingAvailable();
+    hostReportedRankingAvailable();
 }
 
 }  // extern "C"

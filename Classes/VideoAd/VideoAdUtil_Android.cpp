@@ -1,6 +1,6 @@
 #include "VideoAd/VideoAdUtil_Android.h"
 
-#include "VideoAd/VideoAdUtil_Jni.h"
+#include "VideoAd/VideoAdHost.h"
 #include "engine/Log.h"
 #include "game/VideoAdDelegate.h"
 
@@ -77,3 +77,22 @@ void VideoAdUtil_Android::reportVideoAdClosed() {
 void VideoAdUtil_Android::forgetDelegate(VideoAdDelegate* leaving) {
     if (leaving && delegate == leaving) delegate = nullptr;
 }
+
+extern "C" {
+
+void hostReportedVideoAdAvailable() {
+    engine::log("reportVideoAdAvailable");
+    VideoAdUtil_Android::getStaticInstance().reportVideoAdAvailable();
+}
+
+void hostReportedVideoAdShowFinish(bool finished) {
+    engine::log("didVideoAdShowFinish");
+    VideoAdUtil_Android::getStaticInstance().didVideoAdShowFinish(finished);
+}
+
+void hostReportedVideoAdClosed() {
+    engine::log("reportVideoAdClosed");
+    VideoAdUtil_Android::getStaticInstance().reportVideoAdClosed();
+}
+
+}  // extern "C"

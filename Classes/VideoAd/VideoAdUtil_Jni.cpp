@@ -1,6 +1,6 @@
 #include "VideoAd/VideoAdUtil_Jni.h"
 
-#include "VideoAd/VideoAdUtil_Android.h"
+#include "VideoAd/VideoAdHost.h"
 #include "engine/Jni.h"
 #include "engine/JniCall.h"
 #include "engine/Log.h"
@@ -43,20 +43,17 @@ bool getIsVideoAvailableJNI() {
 
 JNIEXPORT void JNICALL Java_jp_kirune_Twinestep_VideoAdActivity_reportVideoAdAvailable(JNIEnv*,
                                                                                        jobject) {
-    engine::log("reportVideoAdAvailable");
-    VideoAdUtil_Android::getStaticInstance().reportVideoAdAvailable();
+    hostReportedVideoAdAvailable();
 }
 
 JNIEXPORT void JNICALL
 Java_jp_kirune_Twinestep_VideoAdActivity_didVideoAdShowFinish(JNIEnv*, jobject, jboolean finished) {
-    engine::log("didVideoAdShowFinish");
-    VideoAdUtil_Android::getStaticInstance().didVideoAdShowFinish(finished != JNI_FALSE);
+    hostReportedVideoAdShowFinish(finished != JNI_FALSE);
 }
 
 JNIEXPORT void JNICALL Java_jp_kirune_Twinestep_VideoAdActivity_reportVideoAdClosed(JNIEnv*,
                                                                                     jobject) {
-    engine::log("reportVideoAdClosed");
-    VideoAdUtil_Android::getStaticInstance().reportVideoAdClosed();
+    hostReportedVideoAdClosed();
 }
 
 }  // extern "C"

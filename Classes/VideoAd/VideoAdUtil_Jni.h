@@ -1,16 +1,13 @@
-// The JNI side of the rewarded-video service: the calls to the host class
-// "jp/kirune/Twinestep/VideoAdActivity" and the native call-backs it makes, exported under their
-// standard JNI names. The host must call the natives on the engine's thread.
+// The JNI side of the rewarded-video service: the native call-backs of the host class
+// "jp/kirune/Twinestep/VideoAdActivity", exported under their standard JNI names; its .cpp also
+// answers the service's calls (VideoAd/VideoAdHost.h) with that class's static methods
+// "showAdVideo" ()Z and "getIsVideoAvailable" ()Z. Only code that speaks JNI includes this
+// header. The host must call the natives on the engine's thread.
 #pragma once
 
 #include <jni.h>
 
 extern "C" {
-
-// "showAdVideo" ()Z: start a rewarded video. False when the host cannot be reached.
-bool showAdVideoJNI();
-// "getIsVideoAvailable" ()Z: a video is ready. False when the host cannot be reached.
-bool getIsVideoAvailableJNI();
 
 // The host's reports. The second argument is the host's class (static natives) or object.
 JNIEXPORT void JNICALL

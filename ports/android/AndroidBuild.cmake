@@ -7,6 +7,15 @@
 include(${CMAKE_SOURCE_DIR}/cmake/SdlFreeSources.cmake)
 find_package(Threads REQUIRED)
 
+# The library's JNI side (the engine's JNI helper, the _Jni.cpp files) compiles against jni.h;
+# only the JDK's headers are used.
+file(GLOB PHONE_JNI_HEADERS /usr/lib/jvm/default-java/include/jni.h /usr/lib/jvm/*/include/jni.h)
+if(NOT PHONE_JNI_HEADERS)
+    message(FATAL_ERROR "no JDK headers (jni.h) under /usr/lib/jvm: bash scripts/install-deps.sh")
+endif()
+list(GET PHONE_JNI_HEADERS 0 PHONE_JNI_HEADER)
+get_filename_component(PHONE_JNI_DIR ${PHONE_JNI_HEADER} DIRECTORY)
+
 # The same arithmetic on every processor: no fused multiply-adds where the source has none, so
 # an arm64 run draws exactly what an x86-64 one draws.
 add_compile_options(-ffp-contract=off)
@@ -22,7 +31,7 @@ target_include_directories(phone_pugixml SYSTEM PUBLIC ${SDL_FREE_PUGIXML_DIR})
 add_library(phone_game STATIC ${SDL_FREE_ENGINE_SOURCES} ${SDL_FREE_GAME_SOURCES}
                               ${SDL_FREE_STB_SOURCES})
 target_include_directories(phone_game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
-target_include_directories(phone_game SYSTEM PUBLIC ${SDL_FREE_JNI_DIR} ${SDL_FREE_JNI_DIR}/linux
+target_include_directories(phone_game SYSTEM PUBLIC ${PHONE_JNI_DIR} ${PHONE_JNI_DIR}/linux
                                                     ${SDL_FREE_STB_INCLUDE})
 target_link_libraries(phone_game PUBLIC phone_sqlite phone_pugixml Threads::Threads)
 if(ANDROID)

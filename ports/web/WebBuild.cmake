@@ -1,12 +1,12 @@
 # The browser build: the same engine, game and assets, compiled with emscripten; the web backend
-# of ports/web/ stands where SDL and the JNI bridge stand on the desktop. The output is a static folder,
-# ${CMAKE_BINARY_DIR}/site: index.html and its scripts, game.js, game.wasm and game.data, each with
-# its brotli (.br) and gzip (.gz) copy beside it for a server that sends them (ports/web/serve.py).
+# of ports/web/ stands where SDL and the JNI bridge stand on the desktop, so no JDK is needed. The
+# output is a static folder, ${CMAKE_BINARY_DIR}/site: index.html and its scripts, game.js,
+# game.wasm and game.data, each with its brotli (.br) and gzip (.gz) copy beside it for a server
+# that sends them (ports/web/serve.py).
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 include(${CMAKE_SOURCE_DIR}/cmake/SdlFreeSources.cmake)
 set(WEB_SQLITE_DIR ${SDL_FREE_SQLITE_DIR})
 set(WEB_PUGIXML_DIR ${SDL_FREE_PUGIXML_DIR})
-set(WEB_JNI_DIR ${SDL_FREE_JNI_DIR})
 set(WEB_STB_INCLUDE ${SDL_FREE_STB_INCLUDE})
 
 # Built for size: the wasm is most of what a player waits for on the first load; its frames at
@@ -33,17 +33,23 @@ list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*_Jni\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ports/web/*.cpp)
 set(WEB_DRIVER_SOURCES ${SDL_FREE_DRIVER_SOURCES})
 
+# No JDK here: the host seam the browser answers (ports/web/WebHostBridge.cpp) is plain C, and the
+# files that speak JNI are left out above. Configuring fails if one of them creeps back in.
+set(WEB_SOURCES ${WEB_ENGINE_SOURCES} ${SDL_FREE_STB_SOURCES} ${SDL_FREE_GLES_SOURCES}
+                ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
 # The page is its own port: nothing of the desktop's, the JVM's or the phone's.
-foreach(source ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
+foreach(source ${WEB_SOURCES})
     if(source MATCHES "/ports/(sdl|jvm|android)/")
         message(FATAL_ERROR "the browser build must not compile ${source}")
     endif()
 endforeach()
-add_executable(game ${WEB_ENGINE_SOURCES} ${SDL_FREE_STB_SOURCES} ${SDL_FREE_GLES_SOURCES} ${WEB_GAME_SOURCES}
-                    ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
-target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
-target_include_directories(game SYSTEM PRIVATE ${WEB_JNI_DIR} ${WEB_JNI_DIR}/linux
-                                               ${WEB_STB_INCLUDE})
+set(WEB_GAME_INCLUDE_DIRS ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
+include(${CMAKE_SOURCE_DIR}/cmake/JniFreeCheck.cmake)
+twinestep_check_jni_free("${WEB_SOURCES}" "${WEB_GAME_INCLUDE_DIRS}")
+
+add_executable(game ${WEB_SOURCES})
+target_include_directories(game PRIVATE ${WEB_GAME_INCLUDE_DIRS})
+target_include_directories(game SYSTEM PRIVATE ${WEB_STB_INCLUDE})
 target_link_libraries(game PRIVATE web_sqlite web_pugixml)
 target_compile_options(game PRIVATE ${WEB_OPTIMIZE})
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR} SUFFIX ".js")

@@ -2,10 +2,8 @@
 
 #include <emscripten.h>
 
-#include "Ranking/RankingUtil_Android.h"
-#include "Ranking/RankingUtil_Jni.h"
-#include "VideoAd/VideoAdUtil_Android.h"
-#include "VideoAd/VideoAdUtil_Jni.h"
+#include "Ranking/RankingHost.h"
+#include "VideoAd/VideoAdHost.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
 
@@ -96,20 +94,16 @@ void pumpWebHost() {
             case kNone:
                 return;
             case kVideoAvailable:
-                engine::log("reportVideoAdAvailable");
-                VideoAdUtil_Android::getStaticInstance().reportVideoAdAvailable();
+                hostReportedVideoAdAvailable();
                 break;
             case kVideoWatched:
-                engine::log("didVideoAdShowFinish");
-                VideoAdUtil_Android::getStaticInstance().didVideoAdShowFinish(true);
+                hostReportedVideoAdShowFinish(true);
                 break;
             case kVideoClosed:
-                engine::log("reportVideoAdClosed");
-                VideoAdUtil_Android::getStaticInstance().reportVideoAdClosed();
+                hostReportedVideoAdClosed();
                 break;
             case kRankingAvailable:
-                engine::log("reportRankingAvailable");
-                RankingUtil_Android::getStaticInstance().reportRankingAvailable();
+                hostReportedRankingAvailable();
                 break;
             default:
                 engine::log("web host: an unknown report was ignored");
