@@ -19,8 +19,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "engine/store/SettingsStore.h"
 
 #ifndef TWINESTEP_DEFAULT_ASSET_DIR
 #define TWINESTEP_DEFAULT_ASSET_DIR "assets"

@@ -26,6 +26,12 @@ add_library(web_pugixml STATIC ${WEB_PUGIXML_DIR}/pugixml.cpp)
 target_include_directories(web_pugixml SYSTEM PUBLIC ${WEB_PUGIXML_DIR})
 target_compile_options(web_pugixml PRIVATE ${WEB_OPTIMIZE})
 
+# The settings store on its own, the only sources that see SQLite's header.
+add_library(web_store OBJECT ${SDL_FREE_STORE_SOURCES})
+target_include_directories(web_store PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(web_store PRIVATE web_sqlite)
+target_compile_options(web_store PRIVATE ${WEB_OPTIMIZE})
+
 set(WEB_ENGINE_SOURCES ${SDL_FREE_ENGINE_SOURCES})
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/Jni(Call)?\\.cpp$")
 set(WEB_GAME_SOURCES ${SDL_FREE_GAME_SOURCES})
@@ -35,11 +41,11 @@ file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS web/*.cpp)
 set(WEB_DRIVER_SOURCES ${SDL_FREE_DRIVER_SOURCES} ${CMAKE_SOURCE_DIR}/desktop/GameKeys.cpp)
 
 add_executable(game ${WEB_ENGINE_SOURCES} ${SDL_FREE_GLES_SOURCES} ${WEB_GAME_SOURCES}
-                    ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES})
+                    ${WEB_DRIVER_SOURCES} ${WEB_BACKEND_SOURCES} $<TARGET_OBJECTS:web_store>)
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 target_include_directories(game SYSTEM PRIVATE ${WEB_JNI_DIR} ${WEB_JNI_DIR}/linux
                                                ${WEB_STB_INCLUDE})
-target_link_libraries(game PRIVATE web_sqlite web_pugixml)
+target_link_libraries(game PRIVATE $<LINK_ONLY:web_sqlite> web_pugixml)
 target_compile_options(game PRIVATE ${WEB_OPTIMIZE})
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR} SUFFIX ".js")
 target_link_options(game PRIVATE

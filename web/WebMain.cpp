@@ -16,7 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "web/WebAudioBackend.h"
 #include "web/WebSession.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/ProcessServices.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 
 using namespace engine;
 

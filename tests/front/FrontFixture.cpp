@@ -10,8 +10,8 @@
 #include "desktop/JavaHost.h"
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
-#include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/store/SettingsStore.h"
 #include "support/TestJavaHost.h"
 
 namespace fronttest {

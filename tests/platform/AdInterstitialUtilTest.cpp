@@ -9,7 +9,7 @@
 #include "TestJvm.h"
 #include "desktop/JavaHost.h"
 #include "engine/Clock.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ScratchDir.h"

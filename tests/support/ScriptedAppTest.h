@@ -11,7 +11,7 @@
 
 #include "desktop/HostCommandHooks.h"
 #include "desktop/JavaHostWiring.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/HeadlessApp.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
