@@ -1,7 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
 #include <pwd.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
