@@ -48,7 +48,7 @@
 #include "benchsupport/SyncCounter.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/GameScene.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"

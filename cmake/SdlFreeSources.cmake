@@ -20,7 +20,9 @@ if(NOT EXISTS ${SDL_FREE_STB_INCLUDE}/stb)
 endif()
 
 file(GLOB_RECURSE SDL_FREE_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(sdl|gles)/.*")
+list(FILTER SDL_FREE_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/(sdl|gles|store)/.*")
+# The settings store, compiled on its own: the only sources that see SQLite's header.
+file(GLOB SDL_FREE_STORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/store/*.cpp)
 # Drawing with OpenGL ES 2: the phone's and the browser's backend.
 file(GLOB SDL_FREE_GLES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ports/gles2/*.cpp)
 file(GLOB_RECURSE SDL_FREE_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)

@@ -8,8 +8,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "engine/store/SettingsStore.h"
 #include "game/GameScene.h"
 #include "progress/PrivateUserDefault.h"
 

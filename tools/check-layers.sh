@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# folder | quoted includes it must not have (an extended regular expression on the path)
+# folder (git pathspecs) | quoted includes it must not have (an extended regular expression)
 rules=(
+    "engine/ :!engine/store/|^engine/store/"
     "engine/|^(driver|ports)/|^[A-Za-z]+\.h$|^(game|progress|stages|screens|tutorial|platform|VideoAd|Ranking)/"
     "Classes/|^(driver|ports)/"
     "driver/|^ports/"
@@ -23,16 +24,17 @@ status=0
 for rule in "${rules[@]}"; do
     folder=${rule%%|*}
     forbidden=${rule#*|}
+    read -r -a pathspecs <<<"$folder"
     while IFS= read -r line; do
         file=${line%%:*}
         rest=${line#*:}
         number=${rest%%:*}
         header=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${rest#*:}")
         if [ -n "$header" ] && grep -Eq "$forbidden" <<<"$header"; then
-            echo "check-layers: $file:$number includes \"$header\", a layer $folder must not reach" >&2
+            echo "check-layers: $file:$number includes \"$header\", a layer ${pathspecs[0]} must not reach" >&2
             status=1
         fi
-    done < <(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "$folder" || true)
+    done < <(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${pathspecs[@]}" || true)
 done
 if [ "$status" -eq 0 ]; then
     echo "check-layers: every folder includes only the layers below it"

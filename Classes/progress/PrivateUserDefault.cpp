@@ -1,6 +1,6 @@
 #include "progress/PrivateUserDefault.h"
 
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr char kName[] = "twinestep-shm-allocating";
+constexpr char kName[] = "store-shm-allocating";
 constexpr char kShmSuffix[] = "-shm";
 // Room for the wrapped VFS's own file object, whichever VFS that is when a file opens.
 constexpr int kRoomForWrappedFile = 1024;

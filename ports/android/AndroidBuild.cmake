@@ -28,12 +28,18 @@ target_compile_options(phone_sqlite PRIVATE -w)
 add_library(phone_pugixml STATIC ${SDL_FREE_PUGIXML_DIR}/pugixml.cpp)
 target_include_directories(phone_pugixml SYSTEM PUBLIC ${SDL_FREE_PUGIXML_DIR})
 
+add_library(phone_store OBJECT ${SDL_FREE_STORE_SOURCES})
+target_include_directories(phone_store PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(phone_store PRIVATE phone_sqlite)
+
 add_library(phone_game STATIC ${SDL_FREE_ENGINE_SOURCES} ${SDL_FREE_GAME_SOURCES}
-                              ${SDL_FREE_STB_SOURCES})
+                              ${SDL_FREE_STB_SOURCES} $<TARGET_OBJECTS:phone_store>)
 target_include_directories(phone_game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 target_include_directories(phone_game SYSTEM PUBLIC ${PHONE_JNI_DIR} ${PHONE_JNI_DIR}/linux
                                                     ${SDL_FREE_STB_INCLUDE})
-target_link_libraries(phone_game PUBLIC phone_sqlite phone_pugixml Threads::Threads)
+# SQLite's objects only: its header is the store's alone; pugixml's is the engine's.
+target_link_libraries(phone_game PRIVATE $<LINK_ONLY:phone_sqlite> phone_pugixml
+                      PUBLIC Threads::Threads)
 if(ANDROID)
     target_sources(phone_game PRIVATE ${SDL_FREE_GLES_SOURCES})
     target_link_libraries(phone_game PUBLIC log android GLESv2 EGL)
@@ -52,7 +58,7 @@ else()
     target_include_directories(phone_gles SYSTEM PRIVATE ${PHONE_GLES_INCLUDE})
     set_target_properties(phone_gles PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
-set_target_properties(phone_sqlite phone_pugixml phone_game PROPERTIES
+set_target_properties(phone_sqlite phone_pugixml phone_store phone_game PROPERTIES
                       POSITION_INDEPENDENT_CODE ON)
 
 include(${CMAKE_SOURCE_DIR}/cmake/NativeLibrary.cmake)

@@ -25,8 +25,8 @@
 #include "engine/FileUtils.h"
 #include "engine/FrameHashBackend.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "engine/store/SettingsStore.h"
 
 namespace {
 

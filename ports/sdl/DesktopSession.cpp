@@ -7,7 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "ports/sdl/ScreenshotTarget.h"
 #include "ports/sdl/SdlMixerAudioBackend.h"
 

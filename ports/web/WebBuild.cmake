@@ -26,6 +26,12 @@ add_library(web_pugixml STATIC ${WEB_PUGIXML_DIR}/pugixml.cpp)
 target_include_directories(web_pugixml SYSTEM PUBLIC ${WEB_PUGIXML_DIR})
 target_compile_options(web_pugixml PRIVATE ${WEB_OPTIMIZE})
 
+# The settings store on its own, the only sources that see SQLite's header.
+add_library(web_store OBJECT ${SDL_FREE_STORE_SOURCES})
+target_include_directories(web_store PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(web_store PRIVATE web_sqlite)
+target_compile_options(web_store PRIVATE ${WEB_OPTIMIZE})
+
 set(WEB_ENGINE_SOURCES ${SDL_FREE_ENGINE_SOURCES})
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/Jni(Call)?\\.cpp$")
 set(WEB_GAME_SOURCES ${SDL_FREE_GAME_SOURCES})
@@ -47,10 +53,10 @@ set(WEB_GAME_INCLUDE_DIRS ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 include(${CMAKE_SOURCE_DIR}/cmake/JniFreeCheck.cmake)
 twinestep_check_jni_free("${WEB_SOURCES}" "${WEB_GAME_INCLUDE_DIRS}")
 
-add_executable(game ${WEB_SOURCES})
+add_executable(game ${WEB_SOURCES} $<TARGET_OBJECTS:web_store>)
 target_include_directories(game PRIVATE ${WEB_GAME_INCLUDE_DIRS})
 target_include_directories(game SYSTEM PRIVATE ${WEB_STB_INCLUDE})
-target_link_libraries(game PRIVATE web_sqlite web_pugixml)
+target_link_libraries(game PRIVATE $<LINK_ONLY:web_sqlite> web_pugixml)
 target_compile_options(game PRIVATE ${WEB_OPTIMIZE})
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR} SUFFIX ".js")
 target_link_options(game PRIVATE

@@ -16,7 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "ports/web/WebAudioBackend.h"
 #include "ports/web/WebSession.h"
 

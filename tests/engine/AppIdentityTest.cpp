@@ -11,8 +11,9 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "engine/store/SettingsStore.h"
+#include "support/PrivateCopyWatch.h"
 #include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchDir.h"
@@ -95,6 +96,26 @@ TEST_F(AppIdentityTest, TheNoFolderLineNamesTheAppsVariable) {
     EXPECT_TRUE(
         capture.contains("SettingsStore: no data folder (no $OTHERAPP_HOME, "
                          "$XDG_DATA_HOME or home); settings are kept in memory only"));
+}
+
+TEST_F(AppIdentityTest, TheStoresPrivateCopyFolderIsNamedAfterTheApp) {
+    const struct {
+        AppIdentity identity;
+        std::string folderStart;
+    } cases[] = {
+        {kOtherApp, "otherapp-store-"},
+        {{}, "settings-store-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folderStart);
+        AppIdentity::install(c.identity);
+        const testsupport::PrivateCopyWatch seen = testsupport::watchPrivateCopyOfALockedStore();
+        EXPECT_EQ(seen.valueRead, 2) << "the change was not read from a private copy";
+        ASSERT_EQ(seen.foldersMade.size(), 1u);
+        const std::string& folder = seen.foldersMade[0];
+        ASSERT_EQ(folder.size(), c.folderStart.size() + 6) << folder;
+        EXPECT_EQ(folder.substr(0, c.folderStart.size()), c.folderStart) << folder;
+    }
 }
 
 TEST_F(AppIdentityTest, ViewsAndTheDirectorStartFromTheAppsDesignSize) {

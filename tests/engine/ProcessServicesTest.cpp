@@ -5,7 +5,8 @@
 #include "engine/Director.h"
 #include "engine/ProcessServices.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
+#include "support/ScratchDir.h"
 
 using namespace engine;
 
@@ -14,6 +15,14 @@ namespace {
 int resetsRun = 0;
 void countReset() {
     ++resetsRun;
+}
+
+// A service that saves a value as it is reset, once.
+bool saveOnReset = false;
+void saveAsReset() {
+    if (!saveOnReset) return;
+    saveOnReset = false;
+    SettingsStore::getInstance().setInt("saved.on.reset", 1);
 }
 
 TEST(ProcessServicesTest, TheResetLeavesNoSceneSourceFolderOrCallOfTheLastRun) {
@@ -49,6 +58,19 @@ TEST(ProcessServicesTest, AnAddedResetRunsOnceForEachResetHoweverOftenItWasAdded
     EXPECT_EQ(resetsRun, 1);
     resetProcessServices();
     EXPECT_EQ(resetsRun, 2);
+}
+
+// The store is reset after every service that may still write to it, into the run's own folder.
+TEST(ProcessServicesTest, AServiceThatSavesAsItIsResetSavesIntoTheRunsStore) {
+    testsupport::ScratchDir dir;
+    SettingsStore::setDataDir(dir.path());
+    addServiceReset(&saveAsReset);
+    saveOnReset = true;
+    resetProcessServices();
+    EXPECT_NE(SettingsStore::getDataDir(), dir.path());
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.file(SettingsStore::kFileName)));
+    EXPECT_EQ(store.getInt("saved.on.reset", 0), 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/SmallFileSystem.h"
 #include "support/StoreInspection.h"

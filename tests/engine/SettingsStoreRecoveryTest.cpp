@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
 #include "support/StoreInspection.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ScratchDir.h"
 #include "support/SyncWatchVfs.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 
 namespace monkey {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ProgressWatch.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ScratchDir.h"
 

@@ -8,7 +8,7 @@
 
 #include "TestJvm.h"
 #include "engine/Clock.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "platform/AdInterstitialUtil.h"
 #include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ChildProcess.h"
 #include "support/RunCommand.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/RunBookkeeping.h"
 #include "progress/SavedRange.h"

@@ -11,7 +11,7 @@
 #include "GameApp.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
 #include "support/ScratchDir.h"

@@ -9,9 +9,10 @@
 #include "GameApp.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
+#include "support/PrivateCopyWatch.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StoreInspection.h"
 
@@ -111,5 +112,14 @@ INSTANTIATE_TEST_SUITE_P(Reads, LockedStoreLaunchTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "fromAPrivateCopy" : "notAtAll";
                          });
+
+// The folder is named from the game's identity, as it was before the engine knew no game.
+TEST(PrivateCopyFolderTest, IsNamedAfterTheGame) {
+    const testsupport::PrivateCopyWatch seen = testsupport::watchPrivateCopyOfALockedStore();
+    EXPECT_EQ(seen.valueRead, 2) << "the change was not read from a private copy";
+    ASSERT_EQ(seen.foldersMade.size(), 1u);
+    EXPECT_EQ(seen.foldersMade[0].substr(0, 16), "twinestep-store-") << seen.foldersMade[0];
+    EXPECT_EQ(seen.foldersMade[0].size(), 22u) << seen.foldersMade[0];
+}
 
 }  // namespace

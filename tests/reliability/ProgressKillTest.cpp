@@ -22,7 +22,7 @@
 #include "GameApp.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ChildProcess.h"
 #include "support/GameFixture.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ScratchDir.h"
 #include "support/StoreInspection.h"
 

@@ -23,7 +23,7 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/StageLayer.h"

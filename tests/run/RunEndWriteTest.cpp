@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"

@@ -6,7 +6,7 @@
 
 #include "RunFixture.h"
 #include "engine/Menu.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "game/StageLayer.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/EndingLayer.h"

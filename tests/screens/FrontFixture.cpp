@@ -9,8 +9,8 @@
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
-#include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/store/SettingsStore.h"
 #include "ports/jvm/JavaHost.h"
 #include "support/TestJavaHost.h"
 

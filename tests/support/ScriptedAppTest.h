@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/HostCommandHooks.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "ports/jvm/JavaHostWiring.h"
 #include "support/HeadlessApp.h"
 #include "support/ProcessState.h"

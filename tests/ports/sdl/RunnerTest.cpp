@@ -18,7 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/store/SettingsStore.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 

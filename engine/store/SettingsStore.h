@@ -39,26 +39,20 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/store/LockFile.h"
+#include "engine/store/StoreConnection.h"
+#include "engine/store/StoreValues.h"
 
 namespace engine {
 
 class SettingsStore {
   public:
     // How a change made while the file could not be read meets the file's value once it can.
-    enum class MergeRule {
-        Latest,   // the change wins
-        Highest,  // the larger of the two whole numbers
-        Advance,  // a count: what the change added (from the value it started at, 0 when absent)
-                  // is added to the file's value
-    };
-    using MergeRules = std::function<MergeRule(const std::string& key)>;
+    using MergeRule = store::MergeRule;
+    using MergeRules = store::MergeRules;
 
     // The store of the running game. Opened on first use in the data folder (see setDataDir).
     static SettingsStore& getInstance();
@@ -86,14 +80,14 @@ class SettingsStore {
     // above), and retries at every later set.
     bool open(const std::string& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return connection_.isOpen(); }
     // Whether this store holds the file's write lock, or writes under SQLite's own lock alone
     // because the lock file cannot be made.
-    bool isWriter() const { return lockFd_ >= 0 || withoutLockFile_; }
+    bool isWriter() const { return lock_.mayWrite(); }
     const std::string& getPath() const { return path_; }
 
     // Every key not listed merges as Latest. Kept across open and close.
-    void setMergeRules(MergeRules rules) { rules_ = std::move(rules); }
+    void setMergeRules(MergeRules rules) { values_.setRules(std::move(rules)); }
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;
@@ -102,7 +96,7 @@ class SettingsStore {
     bool hasKey(const std::string& key) const;
     std::vector<std::string> getKeys() const;
     // Whether some value has not reached the disk yet.
-    bool hasUnsavedChanges() const { return !pending_.empty(); }
+    bool hasUnsavedChanges() const { return !values_.pending().empty(); }
 
     // Each answers whether the value reached the disk; the value is kept in memory either way.
     // A value the file already holds is not written again (no transaction, no sync).
@@ -121,59 +115,27 @@ class SettingsStore {
     bool endBatch();
 
   private:
-    enum class Kind { Bool, Int, Float, Text };
-    struct StoredValue {
-        Kind kind = Kind::Text;
-        std::string text;  // text form, as the typed getters parse it
-    };
-    using Values = std::map<std::string, StoredValue>;
-
     const std::string* find(const std::string& key) const;
-    bool set(const std::string& key, Kind kind, std::string text);
+    bool set(const std::string& key, store::ValueKind kind, std::string text);
     // Whether the file already holds this value for the key, so a set has nothing to write.
-    bool holdsOnDisk(const std::string& key, Kind kind, const std::string& text) const;
+    bool holdsOnDisk(const std::string& key, store::ValueKind kind, const std::string& text) const;
     // Writes every pending value in one transaction, after taking in what another game wrote;
     // `what` names the change in the log line of a failure ("" for none). Without the write lock
     // it writes only when `evenWithoutTheLock` (a game that closes while another holds it).
     bool writePending(const std::string& what, bool evenWithoutTheLock = false);
     bool connect(int busyTimeoutMs);
     bool connectOnce(int busyTimeoutMs, std::string& corruption);
-    bool takeWriteLock();
-    bool loadValues(sqlite3* db, std::string& corruption);
-    // Takes a value read from the file: as it is, or merged with a change waiting for the disk.
-    void takeFileValue(const std::string& key, StoredValue fileValue);
-    void takeFileValues(Values fileValues);
-    MergeRule ruleOf(const std::string& key) const;
-    // Reads the rows of a damaged file that can still be read.
-    Values salvageRows() const;
-    // The crash-safe rescue of a damaged file at `target` (the store's real path): its readable
-    // rows are written beside it as a whole file, which then takes its place. Each answers false
-    // with `why` when a step failed.
-    static bool writeRescue(const std::string& target, const Values& rows, std::string& why);
-    static bool finishRescue(const std::string& target, std::string& aside, std::string& why);
-    static void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value);
-    bool readSnapshot();
-    bool readPrivateCopy();
-    void closeDatabase();
+    // Moves a damaged file aside after taking over its readable rows (see above).
+    bool rescue(int busyTimeoutMs, std::string& corruption);
     void disconnect();
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    int lockFd_ = -1;
+    store::StoreConnection connection_;
+    store::LockFile lock_;
     std::string path_;
-    Values values_;                  // every stored value
-    std::set<std::string> pending_;  // keys whose value has not reached the disk
-    // For each pending key: the file's value as last known (absent when the file had none or was
-    // never read), which the merge of an Advance key counts from.
-    Values lastRead_;
-    MergeRules rules_;
+    store::StoreValues values_;
     int batchDepth_ = 0;
     long long dataVersion_ = -1;  // "PRAGMA data_version" when the file was last read
-    std::string lockProblem_;     // why the write lock could not be taken
     bool toldNotRegular_ = false;
-    bool toldOtherWriter_ = false;
-    bool withoutLockFile_ = false;  // the lock file cannot be made: SQLite's lock alone guards
-    bool toldNoLockFile_ = false;
 };
 
 }  // namespace engine
