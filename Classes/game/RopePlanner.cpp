@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "game/HeadMotion.h"
 #include "game/StageLayer.h"
 #include "stages/EnemyStage9.h"
 #include "stages/Stage8Layer.h"
@@ -13,7 +14,6 @@ constexpr int kRoadTag = 1;
 constexpr int kCandidates = 29;
 constexpr int kHorizonFrames = 90;
 constexpr int kReplanFrames = 3;
-constexpr float kForwardStep = 2.f;
 constexpr float kEdgeMargin = 6.f;
 constexpr float kSafetyMargin = 2.f;
 // Stopping from speed v takes 5 v^2 points; this gain stays inside that for any gap.
@@ -169,12 +169,10 @@ void RopePlanner::plan(const StageLayer& layer) {
 
 int RopePlanner::clearFrames(const StageLayer& layer, float candidate, float height,
                              float radius) const {
-    engine::Vec2 at = layer.getPlayer()->getPosition();
-    float speed = layer.getSpeedY();
+    HeadMotion head{layer.getPlayer()->getPosition(), layer.getSpeedY()};
+    const engine::Vec2& at = head.position;
     for (int frame = 1; frame <= kHorizonFrames; ++frame) {
-        speed += wantsFinger(at.y, speed, candidate) ? kAcceleration : -kAcceleration;
-        at.y += speed;
-        at.x += kForwardStep;
+        step(head, wantsFinger(at.y, head.speedY, candidate));
         if (at.y < kEdgeMargin || at.y > height - kEdgeMargin) return frame - 1;
         const float t = static_cast<float>(frame);
         for (const Obstacle& o : obstacles_) {

@@ -19,9 +19,6 @@ class StageLayer;
 
 class RopePlanner {
   public:
-    // The head gains or loses this much vertical speed per frame.
-    static constexpr float kAcceleration = 0.1f;
-
     // Whether the finger should be down this frame to bring the head to `targetY` and let it
     // stop there.
     static bool wantsFinger(float headY, float speedY, float targetY);

@@ -2,9 +2,9 @@
 // the sideways scrolling, death by leaving the screen, the goal and best lines, the death and
 // revival animations and the invincibility after a revival.
 //
-// Motion is counted per frame (the frame time is ignored): the head moves 2 points right each
-// frame, its vertical speed grows by 0.1 per frame while a finger is down and falls by 0.1
-// otherwise, without limit, and one rope segment is laid each frame. The layer scrolls so that
+// Motion is counted per frame (the frame time is ignored): the head moves by HeadMotion (2 points
+// right each frame, its vertical speed up by 0.1 while a finger is down and down by 0.1
+// otherwise, without limit), and one rope segment is laid each frame. The layer scrolls so that
 // the head never passes Rope::kHeadLineRatio of the window width. The rope holds about
 // Rope::removeDistance(width, ropeRemoveMargin) / 2 segments: some 70 in portrait.
 //
