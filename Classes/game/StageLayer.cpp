@@ -146,6 +146,14 @@ void StageLayer::update(float) {
 
 void StageLayer::updateObstacles() {}
 
+void StageLayer::collectHazards(std::vector<Hazard>&) const {}
+
+const std::vector<Hazard>& StageLayer::hazards() const {
+    hazardList.clear();
+    collectHazards(hazardList);
+    return hazardList;
+}
+
 void StageLayer::createPlayer() {
     engine::RefPtr<engine::Sprite> head = rope.makeSegment();
     head->setPosition(winSize.width * kHeadStartXRatio, centerPosition.y);

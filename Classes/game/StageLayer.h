@@ -16,6 +16,7 @@
 //     frame is fixed here: nothing while the run has ended or the game scene reports a pause,
 //     otherwise updatePlayer(), updateRope(), updateObstacles(), in that order; when the head
 //     leaves the screen in updatePlayer, the frame ends there;
+//   - collectHazards(out): what of its own can kill the head (see hazards());
 //   - optionally gameStart, gameEnd (test its answer: false means the death was refused),
 //     updatePlayer (call this one first) and timeRestart (call this one first).
 // Obstacles end the run through the virtual gameEnd(false).
@@ -26,10 +27,12 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "game/Hazard.h"
 #include "game/RingQueue.h"
 #include "game/Rope.h"
 #include "game/RopeData.h"
@@ -97,6 +100,10 @@ class StageLayer : public engine::Layer {
     // Free animations kept for taking up again, at most.
     static constexpr size_t kMaxKeptRainbowAnimations = 512;
 
+    // The shapes that can kill the head as the layer stands (see game/Hazard.h), in the order the
+    // mechanic keeps them: filled afresh on each call, in a list the layer keeps and reuses.
+    const std::vector<Hazard>& hazards() const;
+
     // Read-only views, for the game layer and for tests.
     engine::Sprite* getPlayer() const { return player; }
     const RingQueue<engine::Sprite*>& getRopes() const { return rope.segments(); }
@@ -123,6 +130,9 @@ class StageLayer : public engine::Layer {
     virtual void timeRestart();
     // A mechanic's obstacle work, after updatePlayer and updateRope. Nothing here.
     virtual void updateObstacles();
+    // Adds the mechanic's hazards to `out` (empty on entry). Nothing here: a bare stage has only
+    // its edges.
+    virtual void collectHazards(std::vector<Hazard>& out) const;
 
     void createPlayer();
     // Drops the segments that are more than Rope::removeDistance(width, ropeRemoveMargin) behind
@@ -190,4 +200,5 @@ class StageLayer : public engine::Layer {
     bool isAwaitingRevival = false;
     // The game scene above the game layer, found when the layer enters the screen.
     RunPauseDelegate* runPause = nullptr;
+    mutable std::vector<Hazard> hazardList;
 };
