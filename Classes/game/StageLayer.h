@@ -51,8 +51,8 @@ class StageLayer : public engine::Layer {
     static constexpr int kBestLineTag = 11;
     static constexpr int kBestMarkerTag = 200;
     static constexpr int kBestPieceTag = 12;
-    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag, so anything that walks
-    // the layer's children can tell what may kill the head.
+    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag and z-order; what kills the
+    // head, and how, each mechanic states through hazards().
     static constexpr int kObstacleTag = 101;
 
     // A bare stage with no obstacles.
