@@ -12,6 +12,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "game/GameScene.h"
+#include "game/RunPause.h"
 #include "platform/AdInterstitialUtil.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/SavedRange.h"
@@ -111,7 +112,7 @@ void GameApp::applicationDidEnterBackground() {
             game->closeSplashLayer();
         }
     }
-    director.pause();
+    runpause::holdFrames();
     AdInterstitialUtil::getInstance()->recordHideTime();
     PrivateUserDefault::setIsPauseInBG(true);
     director.stopAnimation();
@@ -121,9 +122,9 @@ void GameApp::applicationWillEnterForeground() {
     engine::Director& director = engine::Director::getInstance();
     // A run that was underway stays frozen behind its pause layer until the player leaves it.
     if (isRunUnderway(runningGameScene())) {
-        director.pause();
+        runpause::holdFrames();
     } else {
-        director.resume();
+        runpause::releaseFrames();
     }
     AdInterstitialUtil::getInstance()->showAdSplashBack();
     director.startAnimation();

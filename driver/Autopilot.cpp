@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RunPause.h"
 #include "game/StageLayer.h"
 #include "screens/EndingLayer.h"
 #include "screens/ReviveLayer.h"
@@ -79,8 +80,8 @@ void Autopilot::beforeFrame() {
         return;
     }
     helpWaitFrames_ = 0;
-    const bool underWay = run->getIsGameStart() && !run->getIsPause() && !run->getIsGameOver() &&
-                          !stage->getIsGameEnd() && stage->getPlayer();
+    const bool underWay = run->getIsGameStart() && !runpause::isRunPaused(run) &&
+                          !run->getIsGameOver() && !stage->getIsGameEnd() && stage->getPlayer();
     if (!underWay) {
         lift();
         return;

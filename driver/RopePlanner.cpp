@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "game/HeadMotion.h"
 #include "game/StageLayer.h"
-#include "stages/EnemyStage9.h"
-#include "stages/Stage8Layer.h"
 
 namespace {
-constexpr int kRoadTag = 1;
 constexpr int kCandidates = 29;
 constexpr int kHorizonFrames = 90;
 constexpr int kReplanFrames = 3;
-constexpr float kForwardStep = 2.f;
 constexpr float kEdgeMargin = 6.f;
 constexpr float kSafetyMargin = 2.f;
 // Stopping from speed v takes 5 v^2 points; this gain stays inside that for any gap.
@@ -25,8 +22,6 @@ constexpr float kMaxTrackedTurn = 20.f;
 constexpr float kSameSize = 0.01f;
 // Obstacles change course (bars bob, hunters lunge once): a motion is trusted this long.
 constexpr float kPredictedFrames = 40.f;
-// A ball kills within this share of its diameter.
-constexpr float kBallHitRatio = 0.485f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.f;
 // Resolution of the opening measured around the head.
 constexpr float kRoomStep = 0.5f;
@@ -62,40 +57,30 @@ void RopePlanner::observe(const StageLayer& layer) {
     seen_.swap(lastSeen_);
     seen_.clear();
     for (Seen& s : lastSeen_) s.matched = false;
-    const bool balls = dynamic_cast<const Stage8Layer*>(&layer) != nullptr;
-    for (const engine::RefPtr<engine::Node>& child : layer.getChildren()) {
-        const engine::Node* node = child.get();
-        if (node->getTag() == kRoadTag && node != layer.getPlayer()) {
-            roads_.push_back(node->getBoundingBox());
-            continue;
+    for (const Hazard& hazard : layer.hazards()) {
+        if (hazard.kill == Hazard::Kill::OffRoad) {
+            roads_.push_back(hazard.box);
+        } else {
+            obstacles_.push_back(describe(hazard));
         }
-        // Of a face pillar only its faces kill; they are obstacles of their own.
-        if (node->getTag() != StageLayer::kObstacleTag || dynamic_cast<const EnemyStage9*>(node))
-            continue;
-        obstacles_.push_back(describe(node));
-        if (balls) obstacles_.back().ballRadius = kBallHitRatio * node->getBoundingBox().size.width;
     }
 }
 
-RopePlanner::Obstacle RopePlanner::describe(const engine::Node* node) {
+RopePlanner::Obstacle RopePlanner::describe(const Hazard& hazard) {
     Obstacle o;
-    o.position = node->getPosition();
-    o.rotation = node->getRotation();
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 anchor = node->getAnchorPointInPoints();
-    const float x0 = -anchor.x * node->getScaleX(),
-                x1 = (size.width - anchor.x) * node->getScaleX();
-    const float y0 = -anchor.y * node->getScaleY(),
-                y1 = (size.height - anchor.y) * node->getScaleY();
-    o.minX = std::min(x0, x1);
-    o.maxX = std::max(x0, x1);
-    o.minY = std::min(y0, y1);
-    o.maxY = std::max(y0, y1);
+    o.position = hazard.position;
+    o.rotation = hazard.rotation;
+    o.minX = hazard.minX;
+    o.maxX = hazard.maxX;
+    o.minY = hazard.minY;
+    o.maxY = hazard.maxY;
     o.reachX = std::sqrt(std::max(o.minX * o.minX, o.maxX * o.maxX) +
                          std::max(o.minY * o.minY, o.maxY * o.maxY));
+    // The motion is the one seen, not the one the mechanic states: most motions are actions it
+    // cannot state.
     o.velocity = engine::Vec2();
     o.turn = 0.f;
-    o.ballRadius = 0.f;
+    o.ballRadius = hazard.isRound ? hazard.radius : 0.f;
     const float width = o.maxX - o.minX, height = o.maxY - o.minY;
     Seen* before = nullptr;
     float nearest = 0.f;
@@ -169,12 +154,10 @@ void RopePlanner::plan(const StageLayer& layer) {
 
 int RopePlanner::clearFrames(const StageLayer& layer, float candidate, float height,
                              float radius) const {
-    engine::Vec2 at = layer.getPlayer()->getPosition();
-    float speed = layer.getSpeedY();
+    HeadMotion head{layer.getPlayer()->getPosition(), layer.getSpeedY()};
+    const engine::Vec2& at = head.position;
     for (int frame = 1; frame <= kHorizonFrames; ++frame) {
-        speed += wantsFinger(at.y, speed, candidate) ? kAcceleration : -kAcceleration;
-        at.y += speed;
-        at.x += kForwardStep;
+        step(head, wantsFinger(at.y, head.speedY, candidate));
         if (at.y < kEdgeMargin || at.y > height - kEdgeMargin) return frame - 1;
         const float t = static_cast<float>(frame);
         for (const Obstacle& o : obstacles_) {

@@ -2,26 +2,21 @@
 // frames it tries a row of target heights, flies each one ahead in thought (the head's own motion
 // under the steering rule) against the obstacles where they will be (moved and turned at the
 // rates they were last seen moving and turning), and keeps the height whose flight stays clear
-// longest. Obstacles are the layer's children tagged 101, as turned rectangles that the head's
-// circle must not reach, widened by a safety margin; of the face pillars only the points of their
-// faces count, and balls kill within a circle. The road is the opposite: the head must stay on
-// one of its tiles. It is careful, not perfect: most runs last, some still end.
+// longest. Obstacles are the layer's hazards (StageLayer::hazards): their bodies, as turned
+// rectangles that the head's circle must not reach, widened by a safety margin; a round one (a
+// ball) by its disc alone, which the head's centre must not reach. A road is the opposite: the
+// head must stay on one of its tiles. It is careful, not perfect: most runs last, some still end.
 #pragma once
 
 #include <vector>
 
 #include "engine/Types.h"
+#include "game/Hazard.h"
 
-namespace engine {
-class Node;
-}
 class StageLayer;
 
 class RopePlanner {
   public:
-    // The head gains or loses this much vertical speed per frame.
-    static constexpr float kAcceleration = 0.1f;
-
     // Whether the finger should be down this frame to bring the head to `targetY` and let it
     // stop there.
     static bool wantsFinger(float headY, float speedY, float targetY);
@@ -57,7 +52,7 @@ class RopePlanner {
     };
 
     void observe(const StageLayer& layer);
-    Obstacle describe(const engine::Node* node);
+    Obstacle describe(const Hazard& hazard);
     static bool hits(const Obstacle& o, const engine::Vec2& head, float radius, float frames,
                      float margin);
     void plan(const StageLayer& layer);

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/InputLayer.h"
+#include "game/RunPause.h"
 #include "platform/AdInterstitialUtil.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
@@ -232,7 +233,7 @@ void GameScene::pauseGame() {
         if (pauseLayer) addChild(pauseLayer.get(), kTagPauseLayer, kTagPauseLayer);
     }
     setTouchEnables(false);
-    engine::Director::getInstance().pause();
+    runpause::holdFrames();
     if (GameLayer* game = gameLayer()) game->pause();
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
 }
@@ -245,7 +246,7 @@ void GameScene::restartTouched() {
     run.resume();
     PrivateUserDefault::setIsPauseInBG(false);
     CommonFunction::myEffectPlayWithFile("SE_Enter.wav");
-    engine::Director::getInstance().resume();
+    runpause::releaseFrames();
     if (GameLayer* game = gameLayer()) game->resumeGame();
     setTouchEnables(true);
 }
@@ -255,8 +256,8 @@ void GameScene::titleTouched() {
     stopAllActions();
     unscheduleAllCallbacks();
     run.leave();
+    runpause::releaseFrames();
     engine::Director& director = engine::Director::getInstance();
-    director.resume();
     RefPtr<engine::Scene> title = TitleScene::createScene();
     if (!title) {
         engine::log("GameScene: the title scene could not be built");

@@ -5,12 +5,20 @@
 
 namespace runpause {
 
-bool isRunPaused(RunPauseDelegate* gameScene) {
-    return gameScene && gameScene->getIsPause();
+bool isRunPaused(RunPauseDelegate* scene) {
+    return scene && scene->getIsPause();
 }
 
 bool isFrameHeld() {
     return engine::Director::getInstance().isPaused();
+}
+
+void holdFrames() {
+    engine::Director::getInstance().pause();
+}
+
+void releaseFrames() {
+    engine::Director::getInstance().resume();
 }
 
 bool isBackgroundPauseDue() {

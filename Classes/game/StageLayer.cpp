@@ -7,15 +7,13 @@
 #include "SkinFunction.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "game/HeadMotion.h"
 #include "game/RunPause.h"
 
 namespace {
 constexpr const char* kDeathSound = "SE_gameover.mp3";
 
 constexpr float kHeadStartXRatio = 0.25f;
-
-constexpr float kForwardStep = 2.0f;
-constexpr float kClimbAcceleration = 0.1f;
 
 constexpr int kOpaque = 255;
 constexpr float kBlinkStep = 30.f;
@@ -148,6 +146,14 @@ void StageLayer::update(float) {
 
 void StageLayer::updateObstacles() {}
 
+void StageLayer::collectHazards(std::vector<Hazard>&) const {}
+
+const std::vector<Hazard>& StageLayer::hazards() const {
+    hazardList.clear();
+    collectHazards(hazardList);
+    return hazardList;
+}
+
 void StageLayer::createPlayer() {
     engine::RefPtr<engine::Sprite> head = rope.makeSegment();
     head->setPosition(winSize.width * kHeadStartXRatio, centerPosition.y);
@@ -163,10 +169,10 @@ void StageLayer::paintSegment(engine::Sprite& segment) {
 }
 
 void StageLayer::updatePlayer() {
-    engine::Vec2 head = player->getPosition();
-    head.x += kForwardStep;
-    speedY += isTouching ? kClimbAcceleration : -kClimbAcceleration;
-    head.y += speedY;
+    HeadMotion motion{player->getPosition(), speedY};
+    step(motion, isTouching);
+    speedY = motion.speedY;
+    const engine::Vec2 head = motion.position;
     player->setPosition(head);
 
     rope.follow(head, speedY);

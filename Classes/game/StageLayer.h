@@ -2,9 +2,9 @@
 // the sideways scrolling, death by leaving the screen, the goal and best lines, the death and
 // revival animations and the invincibility after a revival.
 //
-// Motion is counted per frame (the frame time is ignored): the head moves 2 points right each
-// frame, its vertical speed grows by 0.1 per frame while a finger is down and falls by 0.1
-// otherwise, without limit, and one rope segment is laid each frame. The layer scrolls so that
+// Motion is counted per frame (the frame time is ignored): the head moves by HeadMotion (2 points
+// right each frame, its vertical speed up by 0.1 while a finger is down and down by 0.1
+// otherwise, without limit), and one rope segment is laid each frame. The layer scrolls so that
 // the head never passes Rope::kHeadLineRatio of the window width. The rope holds about
 // Rope::removeDistance(width, ropeRemoveMargin) / 2 segments: some 70 in portrait.
 //
@@ -16,6 +16,7 @@
 //     frame is fixed here: nothing while the run has ended or the game scene reports a pause,
 //     otherwise updatePlayer(), updateRope(), updateObstacles(), in that order; when the head
 //     leaves the screen in updatePlayer, the frame ends there;
+//   - collectHazards(out): what of its own can kill the head (see hazards());
 //   - optionally gameStart, gameEnd (test its answer: false means the death was refused),
 //     updatePlayer (call this one first) and timeRestart (call this one first).
 // Obstacles end the run through the virtual gameEnd(false).
@@ -26,10 +27,12 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "game/Hazard.h"
 #include "game/RingQueue.h"
 #include "game/Rope.h"
 #include "game/RopeData.h"
@@ -48,8 +51,8 @@ class StageLayer : public engine::Layer {
     static constexpr int kBestLineTag = 11;
     static constexpr int kBestMarkerTag = 200;
     static constexpr int kBestPieceTag = 12;
-    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag, so anything that walks
-    // the layer's children can tell what may kill the head.
+    // Every mechanic's obstacles (bars, blocks, enemies) carry this tag and z-order; what kills the
+    // head, and how, each mechanic states through hazards().
     static constexpr int kObstacleTag = 101;
 
     // A bare stage with no obstacles.
@@ -97,6 +100,10 @@ class StageLayer : public engine::Layer {
     // Free animations kept for taking up again, at most.
     static constexpr size_t kMaxKeptRainbowAnimations = 512;
 
+    // The shapes that can kill the head as the layer stands (see game/Hazard.h), in the order the
+    // mechanic keeps them: filled afresh on each call, in a list the layer keeps and reuses.
+    const std::vector<Hazard>& hazards() const;
+
     // Read-only views, for the game layer and for tests.
     engine::Sprite* getPlayer() const { return player; }
     const RingQueue<engine::Sprite*>& getRopes() const { return rope.segments(); }
@@ -123,6 +130,9 @@ class StageLayer : public engine::Layer {
     virtual void timeRestart();
     // A mechanic's obstacle work, after updatePlayer and updateRope. Nothing here.
     virtual void updateObstacles();
+    // Adds the mechanic's hazards to `out` (empty on entry). Nothing here: a bare stage has only
+    // its edges.
+    virtual void collectHazards(std::vector<Hazard>& out) const;
 
     void createPlayer();
     // Drops the segments that are more than Rope::removeDistance(width, ropeRemoveMargin) behind
@@ -190,4 +200,5 @@ class StageLayer : public engine::Layer {
     bool isAwaitingRevival = false;
     // The game scene above the game layer, found when the layer enters the screen.
     RunPauseDelegate* runPause = nullptr;
+    mutable std::vector<Hazard> hazardList;
 };

@@ -79,3 +79,9 @@ void Stage10Layer::updateEnemy() {
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }
+
+void Stage10Layer::collectHazards(std::vector<Hazard>& out) const {
+    for (const engine::Sprite* block : enemies) {
+        out.push_back(hazardOfNode(*block, Hazard::Kill::BoxOverlap));
+    }
+}

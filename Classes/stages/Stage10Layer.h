@@ -22,6 +22,7 @@ class Stage10Layer : public StageLayer {
   protected:
     void initVariables() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy(int score);
     void updateEnemy();

@@ -177,3 +177,11 @@ void Stage1Layer::updateBar() {
         if (headBox.intersectsRect(barBox)) gameEnd(false);
     }
 }
+
+void Stage1Layer::collectHazards(std::vector<Hazard>& out) const {
+    for (const engine::Sprite* bar : bars) {
+        out.push_back(hazardOfNode(*bar, Hazard::Kill::BoxOverlap));
+        // Without a delegate the bars are not tested.
+        out.back().armed = delegate != nullptr;
+    }
+}

@@ -29,6 +29,7 @@ class Stage1Layer : public StageLayer {
   protected:
     void initVariables() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createBar();
     void updateBar();

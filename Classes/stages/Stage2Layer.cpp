@@ -137,3 +137,10 @@ void Stage2Layer::updateBar() {
         if (head.intersectsRect(bar->getBoundingBox())) gameEnd(false);
     }
 }
+
+void Stage2Layer::collectHazards(std::vector<Hazard>& out) const {
+    for (const engine::Sprite* bar : bars) {
+        out.push_back(hazardOfNode(*bar, Hazard::Kill::BoxOverlap));
+        out.back().motionKnown = false;  // the bob is an action
+    }
+}

@@ -28,6 +28,7 @@ class Stage2Layer : public StageLayer {
     void updatePlayer() override;
     void timeRestart() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createBar();
     void updateBar();

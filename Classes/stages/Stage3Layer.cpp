@@ -128,3 +128,12 @@ void Stage3Layer::updateEnemy() {
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }
+
+void Stage3Layer::collectHazards(std::vector<Hazard>& out) const {
+    const float reach = kCollisionReachRatio * winSize.height - getPositionX();
+    for (const EnemyStage3* enemy : enemies) {
+        out.push_back(hazardOfNode(*enemy, Hazard::Kill::CircleInBody));
+        out.back().armed = enemy->getPositionX() < reach;
+        out.back().motionKnown = !enemy->getIsRun();  // a charge is an action
+    }
+}

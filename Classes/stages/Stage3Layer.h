@@ -31,6 +31,7 @@ class Stage3Layer : public StageLayer {
     void initVariables() override;
     void timeRestart() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy(int score);
     void updateEnemy();

@@ -168,3 +168,10 @@ void Stage4Layer::updateRoad() {
     }
     if (!onRoad) gameEnd(false);
 }
+
+void Stage4Layer::collectHazards(std::vector<Hazard>& out) const {
+    // The road never holds more tiles than are tested.
+    for (const engine::Sprite* tile : roads) {
+        out.push_back(hazardOfNode(*tile, Hazard::Kill::OffRoad));
+    }
+}

@@ -26,6 +26,7 @@ class Stage4Layer : public StageLayer {
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     // Appends one tile: one of the opening funnel (`isFirst`, of `sizeClass` centred at `y`),
     // or one drawn for play, whose size and alignment come from the score and chance.

@@ -11,6 +11,11 @@ constexpr const char* kBlockFrame = "main_enemy_stage_2.png";
 constexpr int kLookAheadScreens = 2;
 constexpr float kFirstColumnSpacing = 5.5f;
 constexpr float kMoveAheadRatio = 0.5f;
+
+// Points a frame the columns run, faster as the score grows.
+float blockSpeed(int score) {
+    return byScoreBand(score, 0.85f, 0.95f, 1.1f);
+}
 }  // namespace
 
 engine::RefPtr<Stage5Layer> Stage5Layer::create(StageDelegate* stageDelegate) {
@@ -105,7 +110,7 @@ void Stage5Layer::scrollBlock(int column, int row, float speed) {
 
 void Stage5Layer::updateBar() {
     const int score = currentScore();
-    const float speed = byScoreBand(score, 0.85f, 0.95f, 1.1f);
+    const float speed = blockSpeed(score);
     const float spacing = byScoreBand(score, 5.0f, 4.5f, 4.0f);
     const RandRange gaps = byScoreBand(score, RandRange{3, 6}, RandRange{3, 5}, RandRange{3, 5});
     const float headX = player->getPositionX();
@@ -127,5 +132,15 @@ void Stage5Layer::updateBar() {
             }
             if (head.intersectsRect(block->getBoundingBox())) gameEnd(false);
         }
+    }
+}
+
+void Stage5Layer::collectHazards(std::vector<Hazard>& out) const {
+    const float speed = blockSpeed(currentScore());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        out.push_back(hazardOfNode(*blocks[i], Hazard::Kill::BoxOverlap));
+        // Even columns run down, odd ones up (until a block wraps round to the column's end).
+        const int column = static_cast<int>(i) / kBlocksPerColumn;
+        out.back().velocity = engine::Vec2(0.f, column % 2 == 0 ? -speed : speed);
     }
 }

@@ -28,6 +28,7 @@ class Stage5Layer : public StageLayer {
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createBar();
     void updateBar();

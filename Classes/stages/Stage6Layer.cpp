@@ -111,3 +111,11 @@ void Stage6Layer::updateEnemy() {
 
     scoreDistance.advance(score, *this, delegate, winSize.width);
 }
+
+void Stage6Layer::collectHazards(std::vector<Hazard>& out) const {
+    for (const EnemyStage6* hunter : enemies) {
+        out.push_back(hazardOfNode(*hunter, Hazard::Kill::CentreInDisc));
+        out.back().radius = kHitRadiusRatio * enemyWidth;
+        out.back().motionKnown = false;  // the lunge is an action, the turn follows the head
+    }
+}

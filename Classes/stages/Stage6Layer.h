@@ -29,6 +29,7 @@ class Stage6Layer : public StageLayer {
   protected:
     void initVariables() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy();
     void updateEnemy();

@@ -14,6 +14,16 @@ constexpr float kBladeScaleY = 0.65f;
 constexpr engine::Vec2 kBladePivot{0.15f, 0.5f};
 constexpr float kWaveAheadScreens = 1.25f;
 constexpr float kRotationStep = 20.f;
+
+// Degrees a frame a blade turns; the middle band spins fastest.
+float bladeSpin(int score) {
+    return byScoreBand(score, 1.0f, 1.5f, 1.25f);
+}
+
+// A blade of a positive type turns anticlockwise.
+float bladeTurn(const EnemyStage7& blade, float spin) {
+    return blade.getType() > 0 ? -spin : spin;
+}
 }  // namespace
 
 engine::RefPtr<Stage7Layer> Stage7Layer::create(StageDelegate* stageDelegate) {
@@ -95,13 +105,12 @@ void Stage7Layer::updateEnemy() {
     }
     if (enemies.empty()) return;
 
-    // The middle band spins fastest.
-    const float spin = byScoreBand(score, 1.0f, 1.5f, 1.25f);
+    const float spin = bladeSpin(score);
     const engine::Vec2 head = player->getPosition();
     const float headRadius = player->getBoundingBox().size.width / 2;
     const float screenRight = winSize.width - getPositionX();
     for (EnemyStage7* blade : enemies) {
-        blade->setRotation(blade->getRotation() + (blade->getType() > 0 ? -spin : spin));
+        blade->setRotation(blade->getRotation() + bladeTurn(*blade, spin));
         if (blade->getPositionX() - enemyWidth < screenRight &&
             isCircleCollidesSprite(head, headRadius, blade)) {
             gameEnd(false);
@@ -112,5 +121,15 @@ void Stage7Layer::updateEnemy() {
         EnemyStage7* oldest = enemies.front();
         enemies.pop_front();
         spareEnemies.putAway(oldest);
+    }
+}
+
+void Stage7Layer::collectHazards(std::vector<Hazard>& out) const {
+    const float spin = bladeSpin(currentScore());
+    const float screenRight = winSize.width - getPositionX();
+    for (const EnemyStage7* blade : enemies) {
+        out.push_back(hazardOfNode(*blade, Hazard::Kill::CircleInBody));
+        out.back().armed = blade->getPositionX() - enemyWidth < screenRight;
+        out.back().turn = bladeTurn(*blade, spin);
     }
 }

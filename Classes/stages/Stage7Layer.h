@@ -31,6 +31,7 @@ class Stage7Layer : public StageLayer {
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy();
     void updateEnemy();

@@ -117,3 +117,13 @@ void Stage8Layer::updateEnemy() {
     enemies.recycleOldestPast(head.x, Rope::removeDistance(winSize.width, kRemoveMargin),
                               ObstacleMark::Position);
 }
+
+void Stage8Layer::collectHazards(std::vector<Hazard>& out) const {
+    for (const engine::Sprite* ball : enemies) {
+        out.push_back(hazardOfNode(*ball, Hazard::Kill::CentreInDisc));
+        Hazard& hazard = out.back();
+        hazard.radius = kHitDiameterRatio * ball->getBoundingBox().size.width;
+        hazard.edgeKills = true;
+        hazard.isRound = true;
+    }
+}

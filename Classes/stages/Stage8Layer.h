@@ -21,6 +21,7 @@ class Stage8Layer : public StageLayer {
     void initVariables() override;
     void updatePlayer() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy();
     void updateEnemy();

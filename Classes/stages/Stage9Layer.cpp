@@ -155,3 +155,14 @@ void Stage9Layer::moveLines() {
         return;
     }
 }
+
+void Stage9Layer::collectHazards(std::vector<Hazard>& out) const {
+    // Only the faces kill, through their points; a point is no ball (the face runs between the
+    // points), so it is not round.
+    const float deadlyZone = kDeadlyZoneRatio * winSize.width - getPositionX();
+    for (const engine::Sprite* dot : edgeDots) {
+        out.push_back(hazardOfNode(*dot, Hazard::Kill::CentreInDisc));
+        out.back().radius = 0.5f * dot->getBoundingBox().size.width;
+        out.back().armed = dot->getPositionX() < deadlyZone;
+    }
+}

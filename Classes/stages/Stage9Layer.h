@@ -28,6 +28,7 @@ class Stage9Layer : public StageLayer {
   protected:
     void initVariables() override;
     void updateObstacles() override;
+    void collectHazards(std::vector<Hazard>& out) const override;
 
     void createEnemy();
     void updateEnemy();

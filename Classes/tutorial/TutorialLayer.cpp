@@ -7,7 +7,9 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
+#include "game/HeadMotion.h"
 #include "game/InputLayer.h"
+#include "game/RunPause.h"
 #include "tutorial/TutorialScene.h"
 
 using engine::RefPtr;
@@ -164,14 +166,12 @@ void TutorialLayer::update(float) {
 }
 
 void TutorialLayer::updatePlayer() {
-    TutorialScene* scene = getTutorialScene();
-    if (scene && scene->getIsGamePause()) return;
+    if (runpause::isRunPaused(getTutorialScene())) return;
 
-    Vec2 head = player->getPosition();
-    head.x += kForwardSpeed;
-    speedY += isTouching ? kClimbAcceleration : -kClimbAcceleration;
-    head.y += speedY;
-    player->setPosition(head);
+    HeadMotion motion{player->getPosition(), speedY};
+    step(motion, isTouching);
+    speedY = motion.speedY;
+    player->setPosition(motion.position);
     updateBumpers();
 
     rope.follow(player->getPosition(), speedY);

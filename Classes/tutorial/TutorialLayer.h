@@ -1,6 +1,6 @@
 // The tutorial's play field, a child of the tutorial scene (tag 2), which it finds as its parent
-// and reports to directly. The same one-touch rope as the stages (the head runs 2 points right per
-// frame, climbs while a finger is down, falls otherwise, and leaves one black segment per frame),
+// and reports to directly. The same one-touch rope as the stages (the head moves by HeadMotion:
+// it climbs while a finger is down, falls otherwise, and leaves one black segment per frame),
 // but the screen edges do not kill: a bumper along the top and one along the bottom hold the head
 // on screen and damp its speed to 1 % on every frame of contact. Five window widths ahead wait
 // three pairs of bars hanging from the top edge, with openings of 150, 105 and 60 points; each
@@ -13,7 +13,8 @@
 // clear still queued when the head crashes is dropped, so a crashed play never shows success.
 //
 // States: Built (standing still) -> Running (gameStart) -> Ended (crash or the queued clear). The
-// scene pauses the layer with the engine while its skip question is open.
+// scene pauses the layer with the engine while its skip question is open; the layer asks it
+// through runpause::isRunPaused.
 #pragma once
 
 #include <string>
@@ -46,8 +47,6 @@ class TutorialLayer : public engine::Layer, public InputLayerDelegate {
     static constexpr float kFirstBarWidths = 5.f;
     static constexpr float kFirstBarGap = 150.f;
     static constexpr float kBarGapNarrowing = 45.f;
-    static constexpr float kForwardSpeed = 2.f;
-    static constexpr float kClimbAcceleration = 0.1f;
     static constexpr float kBumperDamping = 0.01f;
 
     static engine::RefPtr<TutorialLayer> create();

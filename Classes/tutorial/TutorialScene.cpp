@@ -11,6 +11,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "game/GameScene.h"
+#include "game/RunPause.h"
 #include "platform/NativeInterface.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/MenuButtons.h"
@@ -305,14 +306,16 @@ void TutorialScene::pauseGame() {
         addChild(confirmation.get(), kTagSkipLayer, kTagSkipLayer);
     }
     setTouchEnables(false);
-    engine::Director::getInstance().pause();
+    isGamePause = true;
+    runpause::holdFrames();
     if (TutorialLayer* play = getTutorialLayer()) play->pause();
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
 }
 
 void TutorialScene::restartTouched() {
     CommonFunction::myEffectPlayWithFile(kEnterSound);
-    engine::Director::getInstance().resume();
+    isGamePause = false;
+    runpause::releaseFrames();
     if (TutorialLayer* play = getTutorialLayer()) play->resume();
     setTouchEnables(true);
 }
@@ -324,7 +327,7 @@ void TutorialScene::endTouched() {
     unscheduleUpdate();
     unscheduleAllCallbacks();
     isGameOver = true;
-    engine::Director::getInstance().resume();
+    runpause::releaseFrames();
     goToNextScene();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/RunPauseDelegate.h"
 #include "game/SkipDelegate.h"
 #include "game/TutorialEndingDelegate.h"
 #include "game/TutorialHelpDelegate.h"
@@ -32,7 +33,8 @@ class TutorialLayer;
 class TutorialScene : public engine::Layer,
                       public SkipDelegate,
                       public TutorialHelpDelegate,
-                      public TutorialEndingDelegate {
+                      public TutorialEndingDelegate,
+                      public RunPauseDelegate {
   public:
     // Where the tutorial goes when it is left; any other value goes to the title.
     enum TutorialTransitionScenes {
@@ -82,9 +84,9 @@ class TutorialScene : public engine::Layer,
     virtual void setIsGameStart(bool value) { isGameStart = value; }
     virtual bool getIsGameOver() { return isGameOver; }
     virtual void setIsGameOver(bool value) { isGameOver = value; }
-    // False throughout: pausing uses the engine's pause.
-    virtual bool getIsGamePause() { return isGamePause; }
-    virtual void setIsGamePause(bool value) { isGamePause = value; }
+    // RunPauseDelegate: the play is paused while the skip question is open (the engine's frames
+    // are held then too).
+    bool getIsPause() override { return isGamePause; }
 
     // From the help overlay: the play starts (once).
     void startGame() override;
@@ -115,7 +117,8 @@ class TutorialScene : public engine::Layer,
     void displayEndingLayer();
     void reportAchievement();
     void skipTouched();
-    void pauseGame();
+    // Opens the skip question and pauses the play behind it (once).
+    void pauseGame() override;
     void goToNextScene();
 
   private:

@@ -9,6 +9,7 @@
 #include "engine/Menu.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/GameScene.h"
+#include "game/RunPause.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
@@ -97,7 +98,7 @@ TEST_F(TutorialSceneTest, ShowsItsPartsWhereTheyBelongAndStartsWithTheSkipButton
     EXPECT_FLOAT_EQ(corner.y, kH - 15.f);
     EXPECT_FALSE(scene->getSkipMenu()->isEnabled());
     EXPECT_FALSE(scene->getIsGameStart());
-    EXPECT_FALSE(scene->getIsGamePause());
+    EXPECT_FALSE(runpause::isRunPaused(scene));
 }
 
 TEST_F(TutorialSceneTest, EnteringHidesTheIconAdvertAndTracksTheTutorialsStart) {
@@ -249,6 +250,7 @@ TEST_F(TutorialSceneTest, SkippingPausesEverythingAndNoResumesExactlyWhereThePla
     ASSERT_NE(scene->getChildByTag<TutorialSkipLayer>(TutorialScene::kTagSkipLayer), nullptr);
     EXPECT_TRUE(engine::Director::getInstance().isPaused());
     EXPECT_TRUE(play()->isPaused());
+    EXPECT_TRUE(runpause::isRunPaused(scene));
     EXPECT_FALSE(scene->getSkipMenu()->isEnabled());
     EXPECT_EQ(countAudioCalls("pauseAllEffects"), 1);
     EXPECT_EQ(countAudioCalls("pauseBackgroundMusic"), 1);
@@ -268,6 +270,7 @@ TEST_F(TutorialSceneTest, SkippingPausesEverythingAndNoResumesExactlyWhereThePla
     tapNode(skipLayerButton(TutorialSkipLayer::kTagNoButton));
     EXPECT_FALSE(engine::Director::getInstance().isPaused());
     EXPECT_FALSE(play()->isPaused());
+    EXPECT_FALSE(runpause::isRunPaused(scene));
     EXPECT_EQ(scene->getChildByTag(TutorialScene::kTagSkipLayer), nullptr);
     EXPECT_TRUE(scene->getSkipMenu()->isEnabled());
     // The frame that resumed ran one frame of play on from the paused one.
