@@ -18,7 +18,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, "../..");
+const source = path.resolve(here, "../../..");
 const site = path.resolve(process.argv[2] ?? path.join(source, "build-web/site"));
 const out = path.resolve(process.argv[3] ?? path.join(source, "build-web/browser-test"));
 fs.mkdirSync(out, { recursive: true });
