@@ -1,12 +1,12 @@
 // The game in a browser page: the driver's Session (launching, ticks, script commands,
 // background) in the page's canvas, its ticks of 1/60 s stepped from the page's animation frames
-// and drawn with WebGL. The canvas keeps
-// its portrait shape (the page's style) and draws at its size times the device pixel ratio.
-// Hiding the page or moving the focus away sends the game to the background. The keys are the
-// desktop's: Space and Up a finger at the centre, Escape the run's pause button. The page's test
-// hook can hand over a replay script (the desktop driver's format): its frames count from the tick
-// it arrives at, and a "screenshot NAME" command holds the frames until resume(), so the page can
-// be looked at exactly there.
+// and drawn with WebGL. The canvas keeps its portrait shape (the page's style) and draws at its
+// size times the device pixel ratio. Hiding the page or moving the focus away sends the game to
+// the background. The keys are the desktop's: Space and Up a finger at the centre, Escape the
+// run's pause button. The page's test hook can hand over a replay script (the desktop driver's
+// format): its frames count from the tick it arrives at, and a "screenshot NAME" command holds
+// the frames until resume(), so the page can be looked at exactly there; a "quit" ends the
+// script, not the page.
 #pragma once
 
 #include <emscripten/html5.h>
