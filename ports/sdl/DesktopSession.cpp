@@ -2,9 +2,6 @@
 
 #include <filesystem>
 
-#include "driver/FixedStepClock.h"
-#include "driver/HostCommandHooks.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -15,7 +12,6 @@ namespace desktop {
 namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
-constexpr uint64_t kTicksPerSecond = 60;
 constexpr const char* kNotSavingTitle = " - progress is not being saved";
 // How often the session looks whether progress reaches the disk.
 constexpr uint64_t kSaveStatusTicks = 60;
@@ -26,83 +22,71 @@ engine::Director& director() {
     return engine::Director::getInstance();
 }
 
+// What the command line asks of the session.
+SessionSettings sessionSettings(const RunnerOptions& options, const DesktopDisplay& display) {
+    SessionSettings settings;
+    settings.logName = "runner";
+    settings.frames = options.frames;
+    // Headless without a frame limit, the run ends once the script has run to its end.
+    settings.endWithScript = !display.isWindowed() && !options.frames;
+    settings.autoplay = options.autoplay;
+    if (!options.recordFile.empty()) {
+        if (!options.seed || !options.startTime)
+            engine::log("runner: recording without --seed and --start-time; a replay may differ");
+        settings.recordFile = options.recordFile;
+        settings.recordHeader = "replay with: --headless --script FILE " + replayOptions(options);
+    }
+    settings.startTime = options.startTime;
+    return settings;
+}
+
 }  // namespace
 
 DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
                                DesktopDisplay& display, std::unique_ptr<std::istream> script)
     : options_(options),
-      app_(app),
       display_(display),
-      scriptStream_(std::move(script)),
-      script_(scriptStream_ ? std::make_unique<ReplayScriptReader>(*scriptStream_) : nullptr),
+      session_(app, sessionSettings(options, display), windowPort()),
       keys_([this](engine::TouchPhase phase, int id,
-                   const engine::Vec2& point) { queueTouch(phase, id, point); },
+                   const engine::Vec2& point) { session_.queueTouch(phase, id, point); },
             display.getWindow()),
       activity_(options.keepRunningUnfocused) {
+    if (script) session_.playScript(std::move(script), options_.scriptFile);
     touches_.setSink([this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
-        queueTouch(phase, id, point);
+        session_.queueTouch(phase, id, point);
     });
     keys_.setMuteSink([](bool muted) {
         SdlMixerAudioBackend::setMuted(muted);
         engine::log("runner: sound %s (M)", muted ? "muted" : "back on");
     });
-    if (options_.autoplay) {
-        autopilot_ = std::make_unique<Autopilot>();
-        autopilot_->setAttractMode(true);
-        autopilot_->setTouchSink(
-            [this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
-                queueTouch(phase, id, point);
-            });
-    }
-    if (!options_.recordFile.empty()) {
-        if (!options_.seed || !options_.startTime)
-            engine::log("runner: recording without --seed and --start-time; a replay may differ");
-        const std::string header =
-            "replay with: --headless --script FILE " + replayOptions(options_);
-        recorder_ = std::make_unique<SessionRecorder>(options_.recordFile, header);
-    }
-    if (options_.startTime) {
-        const std::time_t start = static_cast<std::time_t>(*options_.startTime);
-        engine::setWallClock(
-            [this, start] { return start + static_cast<std::time_t>(ticks_ / kTicksPerSecond); });
-    }
 }
 
-DesktopSession::~DesktopSession() {
-    // Scenes go first, so their textures leave the backend before the backend goes.
-    director().reset();
-    backend_.reset();
-    if (options_.startTime) engine::setWallClock(nullptr);
+DesktopSession::~DesktopSession() = default;
+
+SessionPort DesktopSession::windowPort() {
+    SessionPort port;
+    port.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
+    port.cancelFingers = [this] { cancelFingers(); };
+    port.beforeFrame = [this] { beforeFrame(); };
+    return port;
 }
 
 int DesktopSession::run() {
-    if (recorder_ && !recorder_->isOpen()) return 1;
     if (!launch()) return 1;
     if (display_.isWindowed())
         runWindowed();
     else
         runHeadless();
-    if (recorder_ && !recorder_->finish(ticks_)) failed_ = true;
-    return failed_ ? 1 : 0;
+    return session_.finish() ? 0 : 1;
 }
 
-void DesktopSession::queueTouch(engine::TouchPhase phase, int id, const engine::Vec2& point) {
-    director().queueTouch(phase, id, point);
-    if (recorder_) recorder_->touch(ticks_, phase, id, point);
-}
-
-void DesktopSession::playerTakesOver() {
-    if (!autopilot_ || autopilot_->hasHandedOver()) return;
-    autopilot_->handOver();
-    engine::log("runner: a player took over from the autopilot");
+void DesktopSession::cancelFingers() {
+    touches_.cancelAll();
+    keys_.cancelAll();
 }
 
 bool DesktopSession::launch() {
-    if (!app_.applicationDidFinishLaunching()) {
-        engine::log("runner: the application did not launch (see the lines above)");
-        return false;
-    }
-    if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
+    if (!session_.launch()) return false;
     backend_ = std::make_unique<SdlRenderBackend>(display_.getRenderer());
     fitGameToWindow();
     display_.show();
@@ -138,57 +122,28 @@ void DesktopSession::fitGameToWindow() {
                      static_cast<int>(game.size.width), static_cast<int>(game.size.height)});
 }
 
-bool DesktopSession::reachedFrameLimit() const {
-    return options_.frames && ticks_ >= *options_.frames;
-}
-
-bool DesktopSession::tick() {
-    runFrameHook();
-    while (!quit_ && script_) {
-        const ScriptCommand* command = script_->peek();
-        if (!command || command->frame > ticks_) break;
-        if (!runCommand(*command)) fail();
-        script_->pop();
-    }
-    if (script_ && !script_->ok() && !failed_) {
-        // Checked before the run, so the file changed under it.
-        engine::log("runner: script \"%s\", %s", options_.scriptFile.c_str(),
-                    script_->getError().c_str());
-        fail();
-    }
-    if (quit_ || reachedFrameLimit()) return false;
-    if (ticks_ % kSaveStatusTicks == 0) followSaveStatus();
-    // Headless without a frame limit, the run ends once the script has run to its end.
-    if (!display_.isWindowed() && !options_.frames && scriptFinished()) return false;
+void DesktopSession::beforeFrame() {
+    if (session_.getTicks() % kSaveStatusTicks == 0) followSaveStatus();
     keys_.beforeFrame();
-    if (autopilot_ && director().isAnimating()) autopilot_->beforeFrame();
-    if (director().isAnimating())
-        director().stepFrame();
-    else
-        engine::flushLog();  // no frame to flush the lines of a stopped loop
-    ++ticks_;
-    return true;
 }
 
 void DesktopSession::runHeadless() {
-    while (tick()) {
+    while (session_.tick()) {
     }
 }
 
 void DesktopSession::runWindowed() {
-    FixedStepClock clock(display_.getRefreshInterval());
+    session_.startClock(display_.getRefreshInterval());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     SDL_Event event;
-    while (!quit_) {
+    while (!session_.isOver()) {
         while (SDL_PollEvent(&event)) handleEvent(event);
-        if (quit_) break;
+        if (session_.isOver()) break;
         uint64_t now = SDL_GetPerformanceCounter();
-        int steps = clock.advance(static_cast<double>(now - last) / frequency);
+        const int steps = session_.advance(static_cast<double>(now - last) / frequency);
         last = now;
-        for (int i = 0; i < steps && !quit_; ++i)
-            if (!tick()) quit_ = true;
-        if (quit_) break;
+        if (session_.isOver()) break;
         if (!director().isAnimating()) {
             SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
             continue;
@@ -205,11 +160,11 @@ void DesktopSession::runWindowed() {
 void DesktopSession::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            session_.stop();
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                quit_ = true;
+                session_.stop();
                 return;
             }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -219,11 +174,8 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
             }
             activity_.onWindowEvent(event.window.event);
             // A finger that was down when the window lost focus will never be seen to lift.
-            if (!activity_.isFocused()) {
-                touches_.cancelAll();
-                keys_.cancelAll();
-            }
-            followWindowActivity();
+            if (!activity_.isFocused()) cancelFingers();
+            session_.followActivity(activity_.wantsBackground());
             return;
         case SDL_CONTROLLERDEVICEADDED:
             // Any gamepad plugged in plays; SDL closes them when it shuts down.
@@ -235,73 +187,17 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (keys_.handleEvent(event) && keys_.takePlayerPress()) playerTakesOver();
+            if (keys_.handleEvent(event) && keys_.takePlayerPress()) session_.playerTakesOver();
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
-            playerTakesOver();
+            session_.playerTakesOver();
             [[fallthrough]];
         default:
             if (engine::View* view = director().getView())
                 touches_.handleEvent(event, *view, geometry_);
             return;
     }
-}
-
-void DesktopSession::followWindowActivity() {
-    if (activity_.wantsBackground() && !inBackground_)
-        enterBackground();
-    else if (!activity_.wantsBackground() && inBackground_)
-        enterForeground();
-}
-
-void DesktopSession::enterBackground() {
-    touches_.cancelAll();
-    keys_.cancelAll();
-    if (inBackground_) {
-        engine::log("runner: the application is already in the background");
-        return;
-    }
-    inBackground_ = true;
-    if (recorder_) recorder_->background(ticks_);
-    app_.applicationDidEnterBackground();
-}
-
-void DesktopSession::enterForeground() {
-    if (!inBackground_) {
-        engine::log("runner: the application is already in the foreground");
-        return;
-    }
-    inBackground_ = false;
-    if (recorder_) recorder_->foreground(ticks_);
-    app_.applicationWillEnterForeground();
-}
-
-bool DesktopSession::runCommand(const ScriptCommand& command) {
-    switch (command.action) {
-        case ScriptAction::Touch:
-            queueTouch(command.phase, command.touchId, command.point);
-            return true;
-        case ScriptAction::Background:
-            enterBackground();
-            return true;
-        case ScriptAction::Foreground:
-            enterForeground();
-            return true;
-        case ScriptAction::Screenshot:
-            if (recorder_) recorder_->screenshot(ticks_, command.file);
-            return takeScreenshot(command.file);
-        case ScriptAction::Quit:
-            quit_ = true;
-            return true;
-        case ScriptAction::Host:
-            if (recorder_) recorder_->host(ticks_, command.host);
-            if (runHostCommand(command.host)) return true;
-            engine::log("runner: script line %d: \"%s\" cannot run", command.line,
-                        hostCommandName(command.host));
-            return false;
-    }
-    return false;
 }
 
 void DesktopSession::draw() {
@@ -327,13 +223,8 @@ bool DesktopSession::takeScreenshot(const std::string& file) {
         return false;
     }
     engine::log("runner: screenshot \"%s\" at frame %llu", path.string().c_str(),
-                static_cast<unsigned long long>(ticks_));
+                static_cast<unsigned long long>(session_.getTicks()));
     return true;
-}
-
-void DesktopSession::fail() {
-    failed_ = true;
-    quit_ = true;
 }
 
 }  // namespace desktop

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "ports/web/WebAudioBackend.h"
+#include "ports/web/WebHostBridge.h"
 #include "ports/web/WebSession.h"
 
 namespace {
@@ -42,6 +43,8 @@ void registerHostControls() {
                                 [] { EM_ASM({ TwinestepHost.closeVideo(); }); });
     desktop::setHostCommandHook(HostCommand::RankingAvailable,
                                 [] { EM_ASM({ TwinestepHost.setRankingAvailable(true); }); });
+    // The reports the page's host queued reach the game at each tick, before its commands.
+    desktop::setFrameHook(&web::pumpWebHost);
 }
 
 }  // namespace

@@ -5,18 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
-#include "driver/HostCommandHooks.h"
+#include "driver/ReplayScript.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/View.h"
-#include "ports/web/WebHostBridge.h"
 
 namespace web {
 namespace {
 
-constexpr const char* kFallbackTitle = "Twinestep";
 // The page's animation frames come at the display's rate, usually 60 Hz.
 constexpr double kAssumedRefreshSeconds = 1.0 / 60.0;
 
@@ -24,19 +23,36 @@ engine::Director& director() {
     return engine::Director::getInstance();
 }
 
+desktop::SessionSettings pageSessionSettings() {
+    desktop::SessionSettings settings;
+    settings.logName = "web";
+    return settings;
+}
+
 }  // namespace
 
 WebSession::WebSession(engine::Application& app, std::string canvasSelector)
-    : app_(app),
-      canvas_(std::move(canvasSelector)),
-      clock_(kAssumedRefreshSeconds),
-      keys_([](engine::TouchPhase phase, int id, const engine::Vec2& point) {
-          director().queueTouch(phase, id, point);
+    : canvas_(std::move(canvasSelector)),
+      session_(app, pageSessionSettings(), pagePort()),
+      keys_([this](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+          session_.queueTouch(phase, id, point);
       }) {}
 
-WebSession::~WebSession() {
-    director().reset();
-    backend_.reset();
+WebSession::~WebSession() = default;
+
+desktop::SessionPort WebSession::pagePort() {
+    desktop::SessionPort port;
+    port.screenshot = [this](const std::string& file) { return holdForScreenshot(file); };
+    port.cancelFingers = [this] { cancelFingers(); };
+    port.beforeFrame = [this] { keys_.beforeFrame(); };
+    port.backInForeground = [this] {
+        // The time spent away is not played.
+        session_.resetClock();
+        lastMs_ = emscripten_get_now();
+    };
+    // The page goes on; only its script ends.
+    port.quit = [this] { session_.endScript(); };
+    return port;
 }
 
 engine::Size WebSession::cssSize() const {
@@ -92,13 +108,10 @@ bool WebSession::start() {
             size = engine::Size(static_cast<float>(w), static_cast<float>(h));
         return engine::RefPtr<engine::View>(new engine::View(title, size));
     });
-    if (!app_.applicationDidFinishLaunching()) {
-        engine::log("web: the application did not launch (see the lines above)");
-        return false;
-    }
-    if (!director().getView()) director().setView(engine::View::create(kFallbackTitle));
+    if (!session_.launch()) return false;
     fitCanvas();
     installInput();
+    session_.startClock(kAssumedRefreshSeconds);
     lastMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(&WebSession::animationFrame, this, 0, 0);
     return true;
@@ -114,10 +127,9 @@ void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - lastMs_) / 1000.0;
     lastMs_ = now;
-    if (!heldAt_.empty()) return;
-    int steps = clock_.advance(elapsed);
+    if (!session_.heldAt().empty()) return;
     const double busyStart = emscripten_get_now();
-    for (int i = 0; i < steps && heldAt_.empty(); ++i) tick();
+    const int steps = session_.advance(elapsed);
     if (steps <= 0 || !director().isAnimating()) return;
     director().drawFrame(*backend_);
     const double busy = emscripten_get_now() - busyStart;
@@ -140,67 +152,27 @@ void WebSession::resetFrameStats() {
     drawnFrames_ = 0;
 }
 
-bool WebSession::tick() {
-    keys_.beforeFrame();
-    desktop::runFrameHook();
-    pumpWebHost();
-    while (heldAt_.empty() && nextCommand_ < script_.size() &&
-           script_[nextCommand_].frame <= ticks_)
-        runCommand(script_[nextCommand_++]);
-    if (!heldAt_.empty()) return false;
-    if (director().isAnimating()) director().stepFrame();
-    ++ticks_;
-    return true;
-}
-
 bool WebSession::playScript(const std::string& text, std::string& error) {
-    desktop::ScriptParseResult parsed = desktop::parseReplayScript(text);
+    // Checked whole first, so a bad script is refused before any of it runs.
+    const desktop::ScriptParseResult parsed = desktop::parseReplayScript(text);
     if (!parsed.ok()) {
         error = parsed.error;
         return false;
     }
-    for (desktop::ScriptCommand& command : parsed.commands) command.frame += ticks_;
-    script_ = std::move(parsed.commands);
-    nextCommand_ = 0;
-    heldAt_.clear();
+    session_.playScript(std::make_unique<std::istringstream>(text), "the page's script");
     return true;
 }
 
-void WebSession::runCommand(const desktop::ScriptCommand& command) {
-    switch (command.action) {
-        case desktop::ScriptAction::Touch:
-            director().queueTouch(command.phase, command.touchId, command.point);
-            return;
-        case desktop::ScriptAction::Background:
-            enterBackground();
-            return;
-        case desktop::ScriptAction::Foreground:
-            enterForeground();
-            return;
-        case desktop::ScriptAction::Screenshot:
-            // Drawn now, so the page shows exactly this frame while held.
-            director().drawFrame(*backend_);
-            heldAt_ = command.file.empty() ? "screenshot" : command.file;
-            engine::log("web: held for screenshot \"%s\" at frame %llu", heldAt_.c_str(),
-                        static_cast<unsigned long long>(ticks_));
-            return;
-        case desktop::ScriptAction::Quit:
-            nextCommand_ = script_.size();
-            return;
-        case desktop::ScriptAction::Host:
-            if (!desktop::runHostCommand(command.host))
-                engine::log("web: script line %d: \"%s\" cannot run", command.line,
-                            desktop::hostCommandName(command.host));
-            return;
-    }
+bool WebSession::holdForScreenshot(const std::string& file) {
+    director().drawFrame(*backend_);
+    session_.holdAt(file.empty() ? "screenshot" : file);
+    engine::log("web: held for screenshot \"%s\" at frame %llu", session_.heldAt().c_str(),
+                static_cast<unsigned long long>(session_.getTicks()));
+    return true;
 }
 
 void WebSession::followActivity() {
-    const bool wantsBackground = hidden_ || !focused_;
-    if (wantsBackground && !inBackground_)
-        enterBackground();
-    else if (!wantsBackground && inBackground_)
-        enterForeground();
+    session_.followActivity(hidden_ || !focused_);
     // A hidden page runs no frames that would write them.
     engine::flushLog();
 }
@@ -208,28 +180,6 @@ void WebSession::followActivity() {
 void WebSession::cancelFingers() {
     touches_.cancelAll();
     keys_.cancelAll();
-}
-
-void WebSession::enterBackground() {
-    cancelFingers();
-    if (inBackground_) {
-        engine::log("web: the application is already in the background");
-        return;
-    }
-    inBackground_ = true;
-    app_.applicationDidEnterBackground();
-}
-
-void WebSession::enterForeground() {
-    if (!inBackground_) {
-        engine::log("web: the application is already in the foreground");
-        return;
-    }
-    inBackground_ = false;
-    // The time spent away is not played.
-    clock_.reset();
-    lastMs_ = emscripten_get_now();
-    app_.applicationWillEnterForeground();
 }
 
 engine::Vec2 WebSession::canvasPoint(long clientX, long clientY) const {
