@@ -6,6 +6,7 @@
 #include "driver/Autopilot.h"
 #include "driver/HostCommandHooks.h"
 #include "driver/SessionRecorder.h"
+#include "driver/TickWallClock.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -15,7 +16,6 @@ namespace desktop {
 namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
-constexpr uint64_t kTicksPerSecond = 60;
 
 engine::Director& director() {
     return engine::Director::getInstance();
@@ -36,9 +36,8 @@ Session::Session(engine::Application& app, SessionSettings settings, SessionPort
     if (!settings_.recordFile.empty())
         recorder_ = std::make_unique<SessionRecorder>(settings_.recordFile, settings_.recordHeader);
     if (settings_.startTime) {
-        const std::time_t start = static_cast<std::time_t>(*settings_.startTime);
-        engine::setWallClock(
-            [this, start] { return start + static_cast<std::time_t>(ticks_ / kTicksPerSecond); });
+        installTickWallClock(static_cast<std::time_t>(*settings_.startTime),
+                             [this] { return ticks_; });
     }
 }
 

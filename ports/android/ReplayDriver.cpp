@@ -19,6 +19,7 @@
 #include "driver/HostCommandHooks.h"
 #include "driver/ReplayScript.h"
 #include "driver/RunnerOptions.h"
+#include "driver/TickWallClock.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr uint64_t kTicksPerSecond = 60;
 
 engine::Director& director() {
     return engine::Director::getInstance();
@@ -159,10 +159,8 @@ int main(int argc, char** argv) {
     GameApp app;
     Replay replay(app, options, std::move(script.commands));
     if (options.startTime) {
-        const std::time_t start = static_cast<std::time_t>(*options.startTime);
-        engine::setWallClock([&replay, start] {
-            return start + static_cast<std::time_t>(replay.ticks() / kTicksPerSecond);
-        });
+        desktop::installTickWallClock(static_cast<std::time_t>(*options.startTime),
+                                      [&replay] { return replay.ticks(); });
     }
     if (!app.applicationDidFinishLaunching()) {
         engine::log("replay: the application did not launch (see the lines above)");

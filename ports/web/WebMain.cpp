@@ -11,6 +11,7 @@
 #include "GameApp.h"
 #include "driver/HostCommandHooks.h"
 #include "driver/RunnerOptions.h"
+#include "driver/TickWallClock.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kStoreDir = "/persistent";
-constexpr uint64_t kTicksPerSecond = 60;
 
 // Alive for the page's life: the frame loop and the page's callbacks reach them.
 GameApp* gameApp = nullptr;
@@ -123,11 +123,8 @@ int main(int argc, char** argv) {
     engine::SettingsStore::setDurableWriteListener([] { EM_ASM({ TwinestepStore.persist(); }); });
     if (options.seed) engine::seedRandom(*options.seed);
     if (options.startTime) {
-        const std::time_t start = static_cast<std::time_t>(*options.startTime);
-        engine::setWallClock([start] {
-            const uint64_t ticks = session ? session->getTicks() : 0;
-            return start + static_cast<std::time_t>(ticks / kTicksPerSecond);
-        });
+        desktop::installTickWallClock(static_cast<std::time_t>(*options.startTime),
+                                      [] { return session ? session->getTicks() : 0; });
     }
     engine::Director::getInstance().setPlatform(options.platform);
     engine::AudioEngine::getInstance().setBackend(std::make_unique<web::WebAudioBackend>());
