@@ -459,7 +459,7 @@ void playInProcess(benchmark::State& state, Play& play) {
         }
         std::vector<double> rss;
         std::vector<int> nodes;
-        desktop::setFrameHook([&] {
+        driver::setFrameHook([&] {
             pilot.tick();
             if (pilot.frames == 1 || pilot.frames % kSampleFrames == 0) {
                 rss.push_back(residentMiB());
@@ -487,7 +487,7 @@ void playInProcess(benchmark::State& state, Play& play) {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpuSeconds = ownCpuSeconds() - cpuStart;
-        desktop::setFrameHook(nullptr);
+        driver::setFrameHook(nullptr);
         state.SetIterationTime(seconds);
         if (exitCode != 0 || rss.empty()) {
             state.SkipWithError("the in-process run failed");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace driver {
 namespace {
 // Starting half a step in keeps the step boundaries away from the display's frame times.
 constexpr double kStartOffset = FixedStepClock::kStepSeconds * 0.5;
@@ -35,4 +35,4 @@ void FixedStepClock::reset() {
     accumulated_ = kStartOffset;
 }
 
-}  // namespace desktop
+}  // namespace driver

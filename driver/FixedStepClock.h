@@ -6,7 +6,7 @@
 // time is dropped.
 #pragma once
 
-namespace desktop {
+namespace driver {
 
 class FixedStepClock {
   public:
@@ -28,4 +28,4 @@ class FixedStepClock {
     double accumulated_;
 };
 
-}  // namespace desktop
+}  // namespace driver

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "game/GameScene.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 
 engine::Vec2 screenCentre() {
@@ -105,4 +105,4 @@ bool GameKeys::takePlayerPress() {
     return pressed;
 }
 
-}  // namespace desktop
+}  // namespace driver

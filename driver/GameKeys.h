@@ -10,7 +10,7 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
-namespace desktop {
+namespace driver {
 
 enum class GameKey { Space, Up, Escape, PadA, PadB, PadX, PadY, PadStart };
 
@@ -47,4 +47,4 @@ class GameKeys {
     bool playerPressed_ = false;
 };
 
-}  // namespace desktop
+}  // namespace driver

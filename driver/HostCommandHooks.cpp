@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 
 struct HostCommandWords {
@@ -87,4 +87,4 @@ void runFrameHook() {
     if (frameHook()) frameHook()();
 }
 
-}  // namespace desktop
+}  // namespace driver

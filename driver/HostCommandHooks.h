@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 enum class HostCommand {
     VideoAvailable,
@@ -39,4 +39,4 @@ bool runHostCommand(HostCommand command);
 void setFrameHook(std::function<void()> hook);
 void runFrameHook();
 
-}  // namespace desktop
+}  // namespace driver

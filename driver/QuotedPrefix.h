@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace driver {
 
 constexpr size_t kQuotedPrefixBytes = 40;
 
 // "\"text\"", or the first kQuotedPrefixBytes bytes of it followed by "..." inside the quotes.
 std::string quotedPrefix(std::string_view text);
 
-}  // namespace desktop
+}  // namespace driver

@@ -8,7 +8,7 @@
 #include "driver/QuotedPrefix.h"
 #include "engine/NumberText.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 
 constexpr uint64_t kTapReleaseFrames = 2;
@@ -246,4 +246,4 @@ bool ReplayScriptReader::readLine() {
     return false;
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -30,7 +30,7 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
-namespace desktop {
+namespace driver {
 
 enum class ScriptAction { Touch, Background, Foreground, Screenshot, Quit, Host };
 
@@ -100,4 +100,4 @@ class ReplayScriptReader {
     std::string error_;
 };
 
-}  // namespace desktop
+}  // namespace driver

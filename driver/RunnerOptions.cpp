@@ -11,7 +11,7 @@
 #define TWINESTEP_VERSION "unknown"
 #endif
 
-namespace desktop {
+namespace driver {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
@@ -247,4 +247,4 @@ const char* runnerVersion() {
     return "twinestep " TWINESTEP_VERSION "\n";
 }
 
-}  // namespace desktop
+}  // namespace driver

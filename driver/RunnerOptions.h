@@ -10,7 +10,7 @@
 
 #include "engine/Director.h"
 
-namespace desktop {
+namespace driver {
 
 struct RunnerOptions {
     int windowWidth = 360;
@@ -60,4 +60,4 @@ const char* runnerUsage();
 // "twinestep VERSION", printed by --version.
 const char* runnerVersion();
 
-}  // namespace desktop
+}  // namespace driver

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/View.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 
 constexpr const char* kFallbackTitle = "Twinestep";
@@ -207,4 +207,4 @@ void Session::fail() {
         stop();
 }
 
-}  // namespace desktop
+}  // namespace driver

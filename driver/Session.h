@@ -31,7 +31,7 @@
 
 class Autopilot;
 
-namespace desktop {
+namespace driver {
 
 class SessionRecorder;
 
@@ -153,4 +153,4 @@ class Session {
     bool failed_ = false;
 };
 
-}  // namespace desktop
+}  // namespace driver

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 
 const char* phaseWord(engine::TouchPhase phase) {
@@ -74,4 +74,4 @@ bool SessionRecorder::finish(uint64_t frame) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace driver

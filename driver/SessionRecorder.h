@@ -13,7 +13,7 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
-namespace desktop {
+namespace driver {
 
 class SessionRecorder {
   public:
@@ -39,4 +39,4 @@ class SessionRecorder {
     bool finished_ = false;
 };
 
-}  // namespace desktop
+}  // namespace driver

@@ -13,7 +13,7 @@
 #include "game/GameScene.h"
 #include "progress/PrivateUserDefault.h"
 
-namespace desktop {
+namespace driver {
 namespace {
 constexpr float kWindowWidth = 360.f, kWindowHeight = 640.f;
 // A run starts within this many frames of its help layer.
@@ -119,4 +119,4 @@ TrialOutcome StageTrials::fly(int stageId, uint64_t seed, Autopilot::Style style
     return outcome;
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -15,7 +15,7 @@
 
 class GameApp;
 
-namespace desktop {
+namespace driver {
 
 struct TrialOutcome {
     bool cleared = false;
@@ -71,4 +71,4 @@ class StageTrials {
     bool opened_ = false;
 };
 
-}  // namespace desktop
+}  // namespace driver

@@ -4,7 +4,7 @@
 
 #include "engine/Clock.h"
 
-namespace desktop {
+namespace driver {
 
 namespace {
 constexpr uint64_t kTicksPerSecond = 60;
@@ -19,4 +19,4 @@ void installTickWallClock(std::time_t start, std::function<uint64_t()> ticks) {
         [start, ticks = std::move(ticks)] { return wallClockAfterTicks(start, ticks()); });
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -57,8 +57,8 @@ void printSettings() {
 
 class Replay {
   public:
-    Replay(engine::Application& app, const desktop::RunnerOptions& options,
-           std::vector<desktop::ScriptCommand> commands)
+    Replay(engine::Application& app, const driver::RunnerOptions& options,
+           std::vector<driver::ScriptCommand> commands)
         : app_(app),
           options_(options),
           commands_(std::move(commands)),
@@ -84,37 +84,37 @@ class Replay {
     }
 
   private:
-    bool runCommand(const desktop::ScriptCommand& command) {
+    bool runCommand(const driver::ScriptCommand& command) {
         switch (command.action) {
-            case desktop::ScriptAction::Touch:
+            case driver::ScriptAction::Touch:
                 director().queueTouch(command.phase, command.touchId, command.point);
                 return true;
-            case desktop::ScriptAction::Background:
+            case driver::ScriptAction::Background:
                 app_.applicationDidEnterBackground();
                 return true;
-            case desktop::ScriptAction::Foreground:
+            case driver::ScriptAction::Foreground:
                 app_.applicationWillEnterForeground();
                 return true;
-            case desktop::ScriptAction::Screenshot:
+            case driver::ScriptAction::Screenshot:
                 director().drawFrame(backend_);
                 std::printf("screen %s frame %" PRIu64 " hash %016" PRIx64 "\n",
                             command.file.c_str(), ticks_, backend_.frameHash());
                 return true;
-            case desktop::ScriptAction::Quit:
+            case driver::ScriptAction::Quit:
                 quit_ = true;
                 return true;
-            case desktop::ScriptAction::Host:
-                if (desktop::runHostCommand(command.host)) return true;
+            case driver::ScriptAction::Host:
+                if (driver::runHostCommand(command.host)) return true;
                 engine::log("replay: script line %d: \"%s\" cannot run", command.line,
-                            desktop::hostCommandName(command.host));
+                            driver::hostCommandName(command.host));
                 return false;
         }
         return false;
     }
 
     engine::Application& app_;
-    const desktop::RunnerOptions& options_;
-    std::vector<desktop::ScriptCommand> commands_;
+    const driver::RunnerOptions& options_;
+    std::vector<driver::ScriptCommand> commands_;
     engine::FrameHashBackend backend_;
     size_t next_ = 0;
     uint64_t ticks_ = 0;
@@ -124,12 +124,12 @@ class Replay {
 }  // namespace
 
 int main(int argc, char** argv) {
-    desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
+    driver::RunnerOptionsResult parsed = driver::parseRunnerOptions(argc, argv);
     if (!parsed.ok()) {
         engine::log("replay: %s", parsed.error.c_str());
         return kExitUsage;
     }
-    const desktop::RunnerOptions& options = parsed.options;
+    const driver::RunnerOptions& options = parsed.options;
     if (options.scriptFile.empty() || options.assetDir.empty() || options.dataDir.empty()) {
         engine::log("replay: --script FILE, --assets DIR and --data-dir DIR are needed");
         return kExitUsage;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         engine::log("replay: cannot read the script \"%s\"", options.scriptFile.c_str());
         return kExitFailure;
     }
-    desktop::ScriptParseResult script = desktop::parseReplayScript(text);
+    driver::ScriptParseResult script = driver::parseReplayScript(text);
     if (!script.ok()) {
         engine::log("replay: script \"%s\", %s", options.scriptFile.c_str(), script.error.c_str());
         return kExitFailure;
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     GameApp app;
     Replay replay(app, options, std::move(script.commands));
     if (options.startTime) {
-        desktop::installTickWallClock(static_cast<std::time_t>(*options.startTime),
-                                      [&replay] { return replay.ticks(); });
+        driver::installTickWallClock(static_cast<std::time_t>(*options.startTime),
+                                     [&replay] { return replay.ticks(); });
     }
     if (!app.applicationDidFinishLaunching()) {
         engine::log("replay: the application did not launch (see the lines above)");

@@ -15,18 +15,19 @@ void whenRunning(const char* command, void (*action)()) {
 }
 
 void connectHooks() {
-    setFrameHook([] { JavaHost::pump(); });
-    setHostCommandHook(HostCommand::VideoAvailable, [] {
+    driver::setFrameHook([] { JavaHost::pump(); });
+    driver::setHostCommandHook(driver::HostCommand::VideoAvailable, [] {
         whenRunning("video available", [] { JavaHost::setVideoAvailable(true); });
     });
-    setHostCommandHook(HostCommand::VideoUnavailable, [] {
+    driver::setHostCommandHook(driver::HostCommand::VideoUnavailable, [] {
         whenRunning("video unavailable", [] { JavaHost::setVideoAvailable(false); });
     });
-    setHostCommandHook(HostCommand::VideoFinish,
-                       [] { whenRunning("video finish", [] { JavaHost::finishVideo(); }); });
-    setHostCommandHook(HostCommand::VideoClose,
-                       [] { whenRunning("video close", [] { JavaHost::closeVideo(); }); });
-    setHostCommandHook(HostCommand::RankingAvailable, [] {
+    driver::setHostCommandHook(driver::HostCommand::VideoFinish, [] {
+        whenRunning("video finish", [] { JavaHost::finishVideo(); });
+    });
+    driver::setHostCommandHook(driver::HostCommand::VideoClose,
+                               [] { whenRunning("video close", [] { JavaHost::closeVideo(); }); });
+    driver::setHostCommandHook(driver::HostCommand::RankingAvailable, [] {
         whenRunning("ranking available", [] { JavaHost::setRankingAvailable(true); });
     });
 }

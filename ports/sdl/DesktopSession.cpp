@@ -23,8 +23,9 @@ engine::Director& director() {
 }
 
 // What the command line asks of the session.
-SessionSettings sessionSettings(const RunnerOptions& options, const DesktopDisplay& display) {
-    SessionSettings settings;
+driver::SessionSettings sessionSettings(const driver::RunnerOptions& options,
+                                        const DesktopDisplay& display) {
+    driver::SessionSettings settings;
     settings.logName = "runner";
     settings.frames = options.frames;
     // Headless without a frame limit, the run ends once the script has run to its end.
@@ -34,7 +35,8 @@ SessionSettings sessionSettings(const RunnerOptions& options, const DesktopDispl
         if (!options.seed || !options.startTime)
             engine::log("runner: recording without --seed and --start-time; a replay may differ");
         settings.recordFile = options.recordFile;
-        settings.recordHeader = "replay with: --headless --script FILE " + replayOptions(options);
+        settings.recordHeader =
+            "replay with: --headless --script FILE " + driver::replayOptions(options);
     }
     settings.startTime = options.startTime;
     return settings;
@@ -42,7 +44,7 @@ SessionSettings sessionSettings(const RunnerOptions& options, const DesktopDispl
 
 }  // namespace
 
-DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application& app,
+DesktopSession::DesktopSession(const driver::RunnerOptions& options, engine::Application& app,
                                DesktopDisplay& display, std::unique_ptr<std::istream> script)
     : options_(options),
       display_(display),
@@ -63,8 +65,8 @@ DesktopSession::DesktopSession(const RunnerOptions& options, engine::Application
 
 DesktopSession::~DesktopSession() = default;
 
-SessionPort DesktopSession::windowPort() {
-    SessionPort port;
+driver::SessionPort DesktopSession::windowPort() {
+    driver::SessionPort port;
     port.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
     port.cancelFingers = [this] { cancelFingers(); };
     port.beforeFrame = [this] { beforeFrame(); };

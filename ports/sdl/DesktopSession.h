@@ -34,8 +34,8 @@ namespace desktop {
 
 class DesktopSession {
   public:
-    DesktopSession(const RunnerOptions& options, engine::Application& app, DesktopDisplay& display,
-                   std::unique_ptr<std::istream> script);
+    DesktopSession(const driver::RunnerOptions& options, engine::Application& app,
+                   DesktopDisplay& display, std::unique_ptr<std::istream> script);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -47,7 +47,7 @@ class DesktopSession {
 
   private:
     // What the window does for the session.
-    SessionPort windowPort();
+    driver::SessionPort windowPort();
     bool launch();
     void runWindowed();
     void runHeadless();
@@ -63,12 +63,12 @@ class DesktopSession {
     void draw();
     bool takeScreenshot(const std::string& file);
 
-    const RunnerOptions& options_;
+    const driver::RunnerOptions& options_;
     DesktopDisplay& display_;
     // Declared before the session, so it goes after it: the session resets the director, and
     // the scenes' textures must leave the backend before the backend goes.
     std::unique_ptr<SdlRenderBackend> backend_;
-    Session session_;
+    driver::Session session_;
     TouchInput touches_;
     KeyboardInput keys_;
     WindowActivity activity_;

@@ -5,22 +5,22 @@
 namespace desktop {
 namespace {
 
-bool padKey(Uint8 button, GameKey& key) {
+bool padKey(Uint8 button, driver::GameKey& key) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            key = GameKey::PadA;
+            key = driver::GameKey::PadA;
             return true;
         case SDL_CONTROLLER_BUTTON_B:
-            key = GameKey::PadB;
+            key = driver::GameKey::PadB;
             return true;
         case SDL_CONTROLLER_BUTTON_X:
-            key = GameKey::PadX;
+            key = driver::GameKey::PadX;
             return true;
         case SDL_CONTROLLER_BUTTON_Y:
-            key = GameKey::PadY;
+            key = driver::GameKey::PadY;
             return true;
         case SDL_CONTROLLER_BUTTON_START:
-            key = GameKey::PadStart;
+            key = driver::GameKey::PadStart;
             return true;
         default:
             return false;
@@ -31,7 +31,7 @@ bool padKey(Uint8 button, GameKey& key) {
 
 bool KeyboardInput::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
-        GameKey key;
+        driver::GameKey key;
         if (padKey(event.cbutton.button, key))
             keys_.key(key, event.type == SDL_CONTROLLERBUTTONDOWN, false);
         return true;
@@ -41,13 +41,13 @@ bool KeyboardInput::handleEvent(const SDL_Event& event) {
     const bool repeat = event.key.repeat != 0;
     switch (event.key.keysym.sym) {
         case SDLK_SPACE:
-            keys_.key(GameKey::Space, down, repeat);
+            keys_.key(driver::GameKey::Space, down, repeat);
             return true;
         case SDLK_UP:
-            keys_.key(GameKey::Up, down, repeat);
+            keys_.key(driver::GameKey::Up, down, repeat);
             return true;
         case SDLK_ESCAPE:
-            keys_.key(GameKey::Escape, down, repeat);
+            keys_.key(driver::GameKey::Escape, down, repeat);
             return true;
         case SDLK_F11:
             if (down && !repeat) toggleFullScreen();

@@ -18,8 +18,8 @@ namespace desktop {
 class KeyboardInput {
   public:
     // The keyboard's finger, out of the way of the mouse, a touch screen and the autopilot.
-    static constexpr int kKeyTouchId = GameKeys::kKeyTouchId;
-    using Sink = GameKeys::Sink;
+    static constexpr int kKeyTouchId = driver::GameKeys::kKeyTouchId;
+    using Sink = driver::GameKeys::Sink;
 
     using MuteSink = std::function<void(bool muted)>;
 
@@ -43,7 +43,7 @@ class KeyboardInput {
   private:
     void toggleFullScreen();
 
-    GameKeys keys_;
+    driver::GameKeys keys_;
     SDL_Window* window_;
     bool muted_ = false;
     MuteSink muteSink_;

@@ -48,7 +48,7 @@ std::unique_ptr<std::istream> openScript(const std::string& file) {
         engine::log("runner: cannot read the script \"%s\"", file.c_str());
         return nullptr;
     }
-    desktop::ReplayScriptReader check(*in);
+    driver::ReplayScriptReader check(*in);
     while (check.peek()) check.pop();
     if (!check.ok()) {
         engine::log("runner: script \"%s\", %s", file.c_str(), check.getError().c_str());
@@ -74,7 +74,7 @@ bool isDirectory(const std::string& path) {
 }
 
 // Sets SDL up for the mode and opens where the game is drawn; null (logged) when it cannot.
-std::unique_ptr<desktop::DesktopDisplay> openDisplay(const desktop::RunnerOptions& options,
+std::unique_ptr<desktop::DesktopDisplay> openDisplay(const driver::RunnerOptions& options,
                                                      const engine::Application& app) {
     std::string error;
     if (options.headless) {
@@ -126,7 +126,7 @@ void shutDownSdl() {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
-void installAudio(const desktop::RunnerOptions& options) {
+void installAudio(const driver::RunnerOptions& options) {
     if (options.headless) {
         engine::AudioEngine::getInstance().setBackend(nullptr);
         return;
@@ -140,7 +140,7 @@ void installAudio(const desktop::RunnerOptions& options) {
     engine::AudioEngine::getInstance().setBackend(nullptr);
 }
 
-int runWithOptions(const desktop::RunnerOptions& options, engine::Application& app) {
+int runWithOptions(const driver::RunnerOptions& options, engine::Application& app) {
     std::unique_ptr<std::istream> script;
     if (!options.scriptFile.empty()) {
         script = openScript(options.scriptFile);
@@ -224,15 +224,15 @@ int runWithOptions(const desktop::RunnerOptions& options, engine::Application& a
 }  // namespace
 
 int runDesktop(int argc, char** argv, engine::Application& app) {
-    desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
+    driver::RunnerOptionsResult parsed = driver::parseRunnerOptions(argc, argv);
     if (!parsed.ok()) {
         engine::log("runner: %s", parsed.error.c_str());
         engine::flushLog();
-        std::fputs(desktop::runnerUsage(), stderr);
+        std::fputs(driver::runnerUsage(), stderr);
         return kExitUsage;
     }
     if (parsed.options.showHelp || parsed.options.showVersion) {
-        std::fputs(parsed.options.showHelp ? desktop::runnerUsage() : desktop::runnerVersion(),
+        std::fputs(parsed.options.showHelp ? driver::runnerUsage() : driver::runnerVersion(),
                    stdout);
         return 0;
     }

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     // The runner reports a bad command line itself; the host only starts for a good one, with the
     // settings the command line gave it. The VM comes up on its own thread while the launch
     // sheets decode; the game's first use of it waits.
-    const desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
-    const desktop::RunnerOptions& options = parsed.options;
+    const driver::RunnerOptionsResult parsed = driver::parseRunnerOptions(argc, argv);
+    const driver::RunnerOptions& options = parsed.options;
     if (parsed.ok() && !options.noJava && !options.showHelp && !options.showVersion) {
         desktop::JavaHostOptions host;
         host.properties = options.hostSettings;

@@ -32,19 +32,19 @@ GameApp* gameApp = nullptr;
 web::WebSession* session = nullptr;
 
 void registerHostControls() {
-    using desktop::HostCommand;
-    desktop::setHostCommandHook(HostCommand::VideoAvailable,
-                                [] { EM_ASM({ TwinestepHost.setVideoAvailable(true); }); });
-    desktop::setHostCommandHook(HostCommand::VideoUnavailable,
-                                [] { EM_ASM({ TwinestepHost.setVideoAvailable(false); }); });
-    desktop::setHostCommandHook(HostCommand::VideoFinish,
-                                [] { EM_ASM({ TwinestepHost.finishVideo(); }); });
-    desktop::setHostCommandHook(HostCommand::VideoClose,
-                                [] { EM_ASM({ TwinestepHost.closeVideo(); }); });
-    desktop::setHostCommandHook(HostCommand::RankingAvailable,
-                                [] { EM_ASM({ TwinestepHost.setRankingAvailable(true); }); });
+    using driver::HostCommand;
+    driver::setHostCommandHook(HostCommand::VideoAvailable,
+                               [] { EM_ASM({ TwinestepHost.setVideoAvailable(true); }); });
+    driver::setHostCommandHook(HostCommand::VideoUnavailable,
+                               [] { EM_ASM({ TwinestepHost.setVideoAvailable(false); }); });
+    driver::setHostCommandHook(HostCommand::VideoFinish,
+                               [] { EM_ASM({ TwinestepHost.finishVideo(); }); });
+    driver::setHostCommandHook(HostCommand::VideoClose,
+                               [] { EM_ASM({ TwinestepHost.closeVideo(); }); });
+    driver::setHostCommandHook(HostCommand::RankingAvailable,
+                               [] { EM_ASM({ TwinestepHost.setRankingAvailable(true); }); });
     // The reports the page's host queued reach the game at each tick, before its commands.
-    desktop::setFrameHook(&web::pumpWebHost);
+    driver::setFrameHook(&web::pumpWebHost);
 }
 
 }  // namespace
@@ -110,21 +110,21 @@ EMSCRIPTEN_KEEPALIVE void twinestepResetFrameStats() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    desktop::RunnerOptionsResult parsed = desktop::parseRunnerOptions(argc, argv);
+    driver::RunnerOptionsResult parsed = driver::parseRunnerOptions(argc, argv);
     if (!parsed.ok()) {
         engine::log("web: %s", parsed.error.c_str());
         engine::flushLog();
         EM_ASM({ TwinestepPage.startFailed(); });
         return 2;
     }
-    const desktop::RunnerOptions& options = parsed.options;
+    const driver::RunnerOptions& options = parsed.options;
     engine::FileUtils::getInstance().setAssetRoot(kAssetRoot);
     engine::SettingsStore::setDataDir(options.dataDir.empty() ? kStoreDir : options.dataDir);
     engine::SettingsStore::setDurableWriteListener([] { EM_ASM({ TwinestepStore.persist(); }); });
     if (options.seed) engine::seedRandom(*options.seed);
     if (options.startTime) {
-        desktop::installTickWallClock(static_cast<std::time_t>(*options.startTime),
-                                      [] { return session ? session->getTicks() : 0; });
+        driver::installTickWallClock(static_cast<std::time_t>(*options.startTime),
+                                     [] { return session ? session->getTicks() : 0; });
     }
     engine::Director::getInstance().setPlatform(options.platform);
     engine::AudioEngine::getInstance().setBackend(std::make_unique<web::WebAudioBackend>());

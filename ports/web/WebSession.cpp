@@ -23,8 +23,8 @@ engine::Director& director() {
     return engine::Director::getInstance();
 }
 
-desktop::SessionSettings pageSessionSettings() {
-    desktop::SessionSettings settings;
+driver::SessionSettings pageSessionSettings() {
+    driver::SessionSettings settings;
     settings.logName = "web";
     return settings;
 }
@@ -40,8 +40,8 @@ WebSession::WebSession(engine::Application& app, std::string canvasSelector)
 
 WebSession::~WebSession() = default;
 
-desktop::SessionPort WebSession::pagePort() {
-    desktop::SessionPort port;
+driver::SessionPort WebSession::pagePort() {
+    driver::SessionPort port;
     port.screenshot = [this](const std::string& file) { return holdForScreenshot(file); };
     port.cancelFingers = [this] { cancelFingers(); };
     port.beforeFrame = [this] { keys_.beforeFrame(); };
@@ -154,7 +154,7 @@ void WebSession::resetFrameStats() {
 
 bool WebSession::playScript(const std::string& text, std::string& error) {
     // Checked whole first, so a bad script is refused before any of it runs.
-    const desktop::ScriptParseResult parsed = desktop::parseReplayScript(text);
+    const driver::ScriptParseResult parsed = driver::parseReplayScript(text);
     if (!parsed.ok()) {
         error = parsed.error;
         return false;
@@ -245,13 +245,13 @@ EM_BOOL WebSession::onTouch(int type, const EmscriptenTouchEvent* event, void* d
 EM_BOOL WebSession::onKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
     auto* self = static_cast<WebSession*>(data);
     const std::string code = event->code;
-    desktop::GameKey key;
+    driver::GameKey key;
     if (code == "Space")
-        key = desktop::GameKey::Space;
+        key = driver::GameKey::Space;
     else if (code == "ArrowUp")
-        key = desktop::GameKey::Up;
+        key = driver::GameKey::Up;
     else if (code == "Escape")
-        key = desktop::GameKey::Escape;
+        key = driver::GameKey::Escape;
     else
         return EM_FALSE;
     if (!director().getView()) return EM_FALSE;

@@ -49,7 +49,7 @@ class WebSession {
 
   private:
     // What the page does for the session.
-    desktop::SessionPort pagePort();
+    driver::SessionPort pagePort();
     static void animationFrame(void* self);
     void frame();
     // A script's screenshot: drawn now, so the page shows exactly this frame while held.
@@ -68,10 +68,10 @@ class WebSession {
     // Declared before the session, so it goes after it: the session resets the director, and
     // the scenes' textures must leave the backend before the backend goes.
     std::unique_ptr<engine::Gles2RenderBackend> backend_;
-    desktop::Session session_;
+    driver::Session session_;
     double lastMs_ = 0.0;
     PageTouches touches_;
-    desktop::GameKeys keys_;
+    driver::GameKeys keys_;
     bool hidden_ = false;
     bool focused_ = true;
     bool firstFrameLogged_ = false;

@@ -30,7 +30,7 @@ class AutopilotTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         store_ = new testsupport::ScratchDir();
-        trials_ = new desktop::StageTrials();
+        trials_ = new driver::StageTrials();
         launched_ = trials_->open(kAssets, store_->path());
     }
     static void TearDownTestSuite() {
@@ -52,12 +52,12 @@ class AutopilotTest : public ::testing::Test {
     static constexpr int kSanitizedStages = 60;
 
     static testsupport::ScratchDir* store_;
-    static desktop::StageTrials* trials_;
+    static driver::StageTrials* trials_;
     static bool launched_;
 };
 
 testsupport::ScratchDir* AutopilotTest::store_ = nullptr;
-desktop::StageTrials* AutopilotTest::trials_ = nullptr;
+driver::StageTrials* AutopilotTest::trials_ = nullptr;
 bool AutopilotTest::launched_ = false;
 
 TEST(RopePlannerTest, TheFingerGoesDownWhenTheHeadIsSlowerThanItsWayToTheTarget) {
@@ -95,8 +95,7 @@ TEST_P(AutopilotBlockTest, ClearsEveryStageOfTheBlockWithinAFewSeeds) {
         bool cleared = false;
         std::string tries;
         for (uint64_t seed = 1; seed <= kSeeds && !cleared; ++seed) {
-            const desktop::TrialOutcome flown =
-                trials_->fly(id, seed, Style::Avoiding, kFrameLimit);
+            const driver::TrialOutcome flown = trials_->fly(id, seed, Style::Avoiding, kFrameLimit);
             cleared = flown.cleared;
             tries += " seed " + std::to_string(seed) + ": " + std::to_string(flown.score) + "/" +
                      std::to_string(flown.target) + " in " + std::to_string(flown.frames) +
@@ -111,10 +110,10 @@ TEST_P(AutopilotBlockTest, NaivePilotsClearNoStageOfTheBlockPastTheFirstTen) {
     const int last = std::min(GetParam() * kBlockStages + kBlockStages, flownStages());
     if (first > last) GTEST_SKIP() << "no stage past the tenth in this block is flown here";
     for (int id = first; id <= last; ++id) {
-        for (uint64_t seed = 1; seed <= desktop::kNaiveSeeds; ++seed) {
-            for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
-                const desktop::TrialOutcome flown =
-                    trials_->fly(id, seed, naive.style, kFrameLimit, desktop::naiveHabits(naive));
+        for (uint64_t seed = 1; seed <= driver::kNaiveSeeds; ++seed) {
+            for (const driver::NaivePilot& naive : driver::kNaivePilots) {
+                const driver::TrialOutcome flown =
+                    trials_->fly(id, seed, naive.style, kFrameLimit, driver::naiveHabits(naive));
                 EXPECT_FALSE(flown.cleared)
                     << "stage " << id << " cleared by naive pilot " << static_cast<int>(naive.style)
                     << " " << naive.edgeOffset << " points from its edge, seed " << seed;
@@ -142,11 +141,11 @@ class HumanLikeCurveTest : public AutopilotTest, public ::testing::WithParamInte
   protected:
     double clearShare(int id) {
         int clears = 0, runs = 0;
-        for (int seed = 1; seed <= desktop::kHumanSeeds; ++seed) {
-            for (int reaction : desktop::kHumanReactionFrames) {
-                const desktop::TrialOutcome flown =
+        for (int seed = 1; seed <= driver::kHumanSeeds; ++seed) {
+            for (int reaction : driver::kHumanReactionFrames) {
+                const driver::TrialOutcome flown =
                     trials_->fly(id, static_cast<uint64_t>(seed), Style::HumanLike, kFrameLimit,
-                                 desktop::humanHabits(reaction));
+                                 driver::humanHabits(reaction));
                 clears += flown.cleared ? 1 : 0;
                 ++runs;
             }
@@ -194,8 +193,8 @@ TEST_F(AutopilotTest, TheBlocksCoverTheWholeTable) {
 }
 
 TEST_F(AutopilotTest, AFlightPlaysTheSameForTheSameSeedAndMeasuresTheOpenings) {
-    const desktop::TrialOutcome first = trials_->fly(12, 5, Style::Avoiding, 3000);
-    const desktop::TrialOutcome again = trials_->fly(12, 5, Style::Avoiding, 3000);
+    const driver::TrialOutcome first = trials_->fly(12, 5, Style::Avoiding, 3000);
+    const driver::TrialOutcome again = trials_->fly(12, 5, Style::Avoiding, 3000);
     EXPECT_GT(first.frames, 100);
     EXPECT_EQ(first.frames, again.frames);
     EXPECT_EQ(first.score, again.score);
@@ -213,7 +212,7 @@ struct Flight {
     int shortestSteadiness = 1000;
 };
 
-Flight flyTraced(desktop::StageTrials& trials, Autopilot& pilot) {
+Flight flyTraced(driver::StageTrials& trials, Autopilot& pilot) {
     Flight flight;
     engine::seedRandom(6);
     engine::RefPtr<engine::Scene> scene = GameScene::createScene(12, GameScene::Start);
@@ -271,9 +270,9 @@ TEST_F(AutopilotTest, TheHumanLikePilotFliesThePlanLateWithASteadyFinger) {
 TEST_F(AutopilotTest, TheTightestOpeningCountsOnlyFramesWhereTheHeadIsFree) {
     // Naive pilots fly into the obstacles; the frames where the head touches one are no passage.
     for (int id : {11, 12, 18}) {
-        for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
-            const desktop::TrialOutcome flown =
-                trials_->fly(id, 1, naive.style, 3000, desktop::naiveHabits(naive));
+        for (const driver::NaivePilot& naive : driver::kNaivePilots) {
+            const driver::TrialOutcome flown =
+                trials_->fly(id, 1, naive.style, 3000, driver::naiveHabits(naive));
             EXPECT_NE(flown.tightestRoom, 0.f) << "stage " << id;
         }
     }
@@ -282,12 +281,12 @@ TEST_F(AutopilotTest, TheTightestOpeningCountsOnlyFramesWhereTheHeadIsFree) {
 TEST_F(AutopilotTest, AFlightPlaysTheSameWhateverFlewBefore) {
     // The human-like pilot leaves a best score on the stage that the autopilot then flies past.
     const int id = 55;
-    const desktop::TrialOutcome fresh = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
-    const desktop::TrialOutcome human =
-        trials_->fly(id, 2, Style::HumanLike, kFrameLimit, desktop::humanHabits(12));
+    const driver::TrialOutcome fresh = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    const driver::TrialOutcome human =
+        trials_->fly(id, 2, Style::HumanLike, kFrameLimit, driver::humanHabits(12));
     ASSERT_GT(human.score, 0);
     ASSERT_LT(human.score, fresh.score);
-    const desktop::TrialOutcome again = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
+    const driver::TrialOutcome again = trials_->fly(id, 2, Style::Avoiding, kFrameLimit);
     EXPECT_EQ(again.frames, fresh.frames);
     EXPECT_EQ(again.score, fresh.score);
     EXPECT_EQ(again.tightestRoom, fresh.tightestRoom);

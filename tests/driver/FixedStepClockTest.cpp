@@ -5,7 +5,7 @@
 
 #include "driver/FixedStepClock.h"
 
-using desktop::FixedStepClock;
+using driver::FixedStepClock;
 
 namespace {
 

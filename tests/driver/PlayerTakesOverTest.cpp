@@ -110,9 +110,9 @@ class PlayerTakesOverTest : public ::testing::TestWithParam<Device> {
     void SetUp() override {
         environment.set("SDL_VIDEODRIVER", "dummy");
         environment.set("SDL_AUDIODRIVER", "dummy");
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
     }
-    void TearDown() override { desktop::clearHostCommandHooks(); }
+    void TearDown() override { driver::clearHostCommandHooks(); }
 
     testsupport::ScopedEnvironment environment;
     testsupport::ScratchDir dir;
@@ -126,7 +126,7 @@ TEST_P(PlayerTakesOverTest, TheAutopilotLiftsItsFingerAndThePlayerSteers) {
     int ticksInPhase = 0;
     int heldTicks = 0, droppedWhileHeld = 0, touchedAfterLift = 0;
     bool wasTouching = true;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         ++ticksInPhase;
         StageLayer* stage = runningStage();
         auto next = [&](Phase to) {

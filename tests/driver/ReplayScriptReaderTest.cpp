@@ -11,8 +11,8 @@
 
 namespace {
 
-using desktop::ReplayScriptReader;
-using desktop::ScriptCommand;
+using driver::ReplayScriptReader;
+using driver::ScriptCommand;
 
 // An endless script made up as it is read: line n is "@n down..." or "@n up..." in turn, and
 // every tenth a tap. Counts the lines handed out.
@@ -76,7 +76,7 @@ TEST(ReplayScriptReaderTest, HandsOutWhatTheWholeParseGivesThenStopsAtABadLine) 
             reader.pop();
         }
         EXPECT_EQ(reader.getErrorLine(), c.errorLine);
-        const desktop::ScriptParseResult whole = desktop::parseReplayScript(c.text);
+        const driver::ScriptParseResult whole = driver::parseReplayScript(c.text);
         EXPECT_EQ(whole.errorLine, c.errorLine);
         if (c.errorLine) {
             EXPECT_FALSE(reader.ok());

@@ -8,11 +8,11 @@
 
 #include "driver/ReplayScript.h"
 
-using desktop::HostCommand;
-using desktop::parseReplayScript;
-using desktop::ReplayScriptReader;
-using desktop::ScriptAction;
-using desktop::ScriptCommand;
+using driver::HostCommand;
+using driver::parseReplayScript;
+using driver::ReplayScriptReader;
+using driver::ScriptAction;
+using driver::ScriptCommand;
 using engine::TouchPhase;
 
 namespace {
@@ -76,7 +76,7 @@ TEST(ReplayScriptTest, HostCommandsParseToTheirKind) {
         ASSERT_EQ(result.commands.size(), 1u);
         EXPECT_EQ(result.commands[0].action, ScriptAction::Host);
         EXPECT_EQ(result.commands[0].host, c.second);
-        EXPECT_STREQ(desktop::hostCommandName(c.second), c.first + 3);
+        EXPECT_STREQ(driver::hostCommandName(c.second), c.first + 3);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "driver/RunnerOptions.h"
 
-using desktop::parseRunnerOptions;
-using desktop::RunnerOptionsResult;
+using driver::parseRunnerOptions;
+using driver::RunnerOptionsResult;
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(RunnerOptionsTest, NoJavaIsAFlagListedInTheHelp) {
     EXPECT_TRUE(result.options.noJava);
     EXPECT_FALSE(parse({"--no-java=1"}).ok());
     EXPECT_FALSE(parse({"--no-java", "--no-java"}).ok());
-    EXPECT_NE(std::string(desktop::runnerUsage()).find("  --no-java "), std::string::npos);
+    EXPECT_NE(std::string(driver::runnerUsage()).find("  --no-java "), std::string::npos);
 }
 
 TEST(RunnerOptionsTest, AnErrorQuotesOnlyAShortPrefixOfAHugeArgument) {
@@ -118,7 +118,7 @@ TEST(RunnerOptionsTest, ReplayOptionsParseBackToTheSessionsOwn) {
     for (const auto& session : sessions) {
         auto recorded = parse(session);
         ASSERT_TRUE(recorded.ok()) << recorded.error;
-        const std::string line = desktop::replayOptions(recorded.options);
+        const std::string line = driver::replayOptions(recorded.options);
         std::vector<std::string> words;
         for (size_t start = 0; start < line.size();) {
             size_t blank = line.find(' ', start);

@@ -8,7 +8,7 @@
 #include "driver/SessionRecorder.h"
 #include "support/ScratchDir.h"
 
-using desktop::ScriptAction;
+using driver::ScriptAction;
 using engine::TouchPhase;
 
 namespace {
@@ -24,7 +24,7 @@ TEST(SessionRecorderTest, WritesAScriptThatReadsBackToTheSameCommands) {
     testsupport::ScratchDir dir;
     const std::string file = dir.file("session.txt");
     {
-        desktop::SessionRecorder recorder(file, "replay with: --seed 1");
+        driver::SessionRecorder recorder(file, "replay with: --seed 1");
         ASSERT_TRUE(recorder.isOpen());
         recorder.touch(0, TouchPhase::Began, 0, engine::Vec2(160.f, 284.444458f));
         recorder.touch(3, TouchPhase::Moved, 40, engine::Vec2(0.1f, 1e-7f));
@@ -32,14 +32,14 @@ TEST(SessionRecorderTest, WritesAScriptThatReadsBackToTheSameCommands) {
         recorder.touch(4, TouchPhase::Cancelled, 2, engine::Vec2(1.f, 2.f));
         recorder.background(10);
         recorder.foreground(12);
-        recorder.host(12, desktop::HostCommand::VideoFinish);
+        recorder.host(12, driver::HostCommand::VideoFinish);
         recorder.screenshot(15, "end.png");
         recorder.screenshot(15, "two words.png");
         ASSERT_TRUE(recorder.finish(20));
         // Nothing after the end.
         recorder.background(30);
     }
-    const desktop::ScriptParseResult parsed = desktop::parseReplayScript(readFile(file));
+    const driver::ScriptParseResult parsed = driver::parseReplayScript(readFile(file));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     struct Expected {
         uint64_t frame;
@@ -66,12 +66,12 @@ TEST(SessionRecorderTest, WritesAScriptThatReadsBackToTheSameCommands) {
         EXPECT_EQ(parsed.commands[i].point.x, points[i].x) << i;
         EXPECT_EQ(parsed.commands[i].point.y, points[i].y) << i;
     }
-    EXPECT_EQ(parsed.commands[6].host, desktop::HostCommand::VideoFinish);
+    EXPECT_EQ(parsed.commands[6].host, driver::HostCommand::VideoFinish);
     EXPECT_EQ(parsed.commands[7].file, "end.png");
 }
 
 TEST(SessionRecorderTest, AFileThatCannotBeWrittenIsReported) {
-    desktop::SessionRecorder recorder("/nonexistent-folder/session.txt", "x");
+    driver::SessionRecorder recorder("/nonexistent-folder/session.txt", "x");
     EXPECT_FALSE(recorder.isOpen());
     EXPECT_FALSE(recorder.finish(1));
 }

@@ -30,11 +30,11 @@
 
 namespace {
 
-using desktop::HostCommand;
 using desktop::JavaHost;
-using desktop::Session;
-using desktop::SessionPort;
-using desktop::SessionSettings;
+using driver::HostCommand;
+using driver::Session;
+using driver::SessionPort;
+using driver::SessionSettings;
 
 constexpr float kWindowWidth = 360, kWindowHeight = 640;
 
@@ -53,10 +53,10 @@ class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::freshProcessState();
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
     }
     void TearDown() override {
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
         engine::View::setFactory(nullptr);
         engine::resetRandomSource();
         testsupport::freshProcessState();
@@ -137,8 +137,8 @@ class PageWaySessionTest : public SessionTest {
   protected:
     void SetUp() override {
         SessionTest::SetUp();
-        desktop::setHostCommandHook(HostCommand::VideoAvailable,
-                                    [this] { reports.push_back(session->getTicks()); });
+        driver::setHostCommandHook(HostCommand::VideoAvailable,
+                                   [this] { reports.push_back(session->getTicks()); });
     }
     void TearDown() override {
         session.reset();

@@ -21,13 +21,13 @@ TEST(TickWallClockTest, OneSecondPassesEverySixtyTicks) {
         {119, kStart + 1}, {3600, kStart + 60}, {60ull * 86400, kStart + 86400},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(desktop::wallClockAfterTicks(kStart, c.ticks), c.expected) << c.ticks << " ticks";
+        EXPECT_EQ(driver::wallClockAfterTicks(kStart, c.ticks), c.expected) << c.ticks << " ticks";
     }
 }
 
 TEST(TickWallClockTest, TheInstalledClockReadsTheTicksWhenAsked) {
     uint64_t ticks = 0;
-    desktop::installTickWallClock(kStart, [&ticks] { return ticks; });
+    driver::installTickWallClock(kStart, [&ticks] { return ticks; });
     EXPECT_EQ(engine::wallClockNow(), kStart);
     ticks = 61 * 60;
     EXPECT_EQ(engine::wallClockNow(), kStart + 61);

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    desktop::ScriptParseResult result = desktop::parseReplayScript(text);
+    driver::ScriptParseResult result = driver::parseReplayScript(text);
     if (result.ok() != result.error.empty()) std::abort();
     if (!result.ok() && (result.errorLine <= 0 || !result.commands.empty())) std::abort();
     for (size_t i = 1; i < result.commands.size(); ++i)

@@ -162,7 +162,7 @@ class MechanicScriptTest : public testsupport::ScriptedAppTest<int> {
     int runWatched(const std::string& store, const std::vector<std::string>& extra, Pilot* pilot,
                    uint64_t shotFrame, AtTheShot& seen) {
         uint64_t frame = 0;
-        desktop::setFrameHook([&] {
+        driver::setFrameHook([&] {
             JavaHost::pump();
             if (pilot) pilot->tick();
             if (frame++ != shotFrame) return;

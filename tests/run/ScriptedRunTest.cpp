@@ -187,7 +187,7 @@ TEST_P(ScriptedRunTest, TheScriptReplaysTheRunOnAFreshStore) {
 
     // The pilot flies and writes the script.
     Pilot pilot(plan);
-    desktop::setFrameHook([&pilot] {
+    driver::setFrameHook([&pilot] {
         JavaHost::pump();
         pilot.tick();
     });

@@ -31,7 +31,7 @@ class ScriptedAppTest : public ::testing::TestWithParam<Param> {
         ASSERT_TRUE(desktop::connectJavaHost());
     }
     void TearDown() override {
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
         freshProcessState();
         engine::SettingsStore::setDataDir("");
     }

@@ -195,7 +195,7 @@ TEST_P(TutorialScriptTest, APilotFliesTheTutorialFromAFreshStoreAndWritesItsScri
     const Plan plan = GetParam();
     Pilot pilot(plan);
     Outcome outcome;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         JavaHost::pump();
         pilot.tick();
         outcome.observe();
@@ -217,7 +217,7 @@ TEST_P(TutorialScriptTest, TheCommittedScriptReplaysToTheSameOutcome) {
                             (std::string(nameOf(plan)) + ".txt");
     ASSERT_TRUE(fs::exists(script)) << script;
     Outcome outcome;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         JavaHost::pump();
         outcome.observe();
     });

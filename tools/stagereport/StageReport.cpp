@@ -43,29 +43,29 @@ void progress(int id, int first, int last) {
 }
 
 // Every human-like run of the stages, then every naive one, one row each.
-void flyRuns(desktop::StageTrials& trials, int first, int last, int seeds) {
+void flyRuns(driver::StageTrials& trials, int first, int last, int seeds) {
     std::printf("stage,mechanic,pilot,seed,reaction_frames,score,frames,died\n");
     const auto print = [](int id, const char* pilot, int seed, int reaction,
-                          const desktop::TrialOutcome& flown) {
+                          const driver::TrialOutcome& flown) {
         std::printf("%d,%d,%s,%d,%d,%d,%d,%d\n", id, flown.mechanic, pilot, seed, reaction,
                     flown.score, flown.frames, flown.died ? 1 : 0);
     };
     for (int id = first; id <= last; ++id) {
         progress(id, first, last);
         for (int seed = 1; seed <= seeds; ++seed) {
-            for (int reaction : desktop::kHumanReactionFrames) {
+            for (int reaction : driver::kHumanReactionFrames) {
                 print(id, "human", seed, reaction,
                       trials.fly(id, static_cast<uint64_t>(seed), Autopilot::Style::HumanLike,
-                                 kFrameLimit, desktop::humanHabits(reaction)));
+                                 kFrameLimit, driver::humanHabits(reaction)));
             }
         }
-        for (int seed = 1; seed <= desktop::kNaiveSeeds; ++seed) {
+        for (int seed = 1; seed <= driver::kNaiveSeeds; ++seed) {
             int pilot = 0;
-            for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
+            for (const driver::NaivePilot& naive : driver::kNaivePilots) {
                 const std::string name = "naive-" + std::to_string(pilot++);
                 print(id, name.c_str(), seed, 0,
                       trials.fly(id, static_cast<uint64_t>(seed), naive.style, kFrameLimit,
-                                 desktop::naiveHabits(naive)));
+                                 driver::naiveHabits(naive)));
             }
         }
         std::fflush(stdout);
@@ -84,10 +84,10 @@ struct StageFigures {
     int naiveBestPercent = 0;
 };
 
-StageFigures flyStage(desktop::StageTrials& trials, int id, int seeds) {
+StageFigures flyStage(driver::StageTrials& trials, int id, int seeds) {
     StageFigures f;
     for (int seed = 1; seed <= seeds; ++seed) {
-        const desktop::TrialOutcome flown =
+        const driver::TrialOutcome flown =
             trials.fly(id, static_cast<uint64_t>(seed), Autopilot::Style::Avoiding, kFrameLimit);
         f.mechanic = flown.mechanic;
         f.target = flown.target;
@@ -98,11 +98,11 @@ StageFigures flyStage(desktop::StageTrials& trials, int id, int seeds) {
         if (flown.tightestRoom >= 0.f && (f.tightest < 0.f || flown.tightestRoom < f.tightest))
             f.tightest = flown.tightestRoom;
     }
-    for (int seed = 1; seed <= desktop::kHumanSeeds; ++seed) {
-        for (int reaction : desktop::kHumanReactionFrames) {
-            const desktop::TrialOutcome flown =
+    for (int seed = 1; seed <= driver::kHumanSeeds; ++seed) {
+        for (int reaction : driver::kHumanReactionFrames) {
+            const driver::TrialOutcome flown =
                 trials.fly(id, static_cast<uint64_t>(seed), Autopilot::Style::HumanLike,
-                           kFrameLimit, desktop::humanHabits(reaction));
+                           kFrameLimit, driver::humanHabits(reaction));
             ++f.humanRuns;
             if (flown.cleared) ++f.humanClears;
             if (flown.died) ++f.humanDeaths;
@@ -110,11 +110,11 @@ StageFigures flyStage(desktop::StageTrials& trials, int id, int seeds) {
             f.humanPoints += flown.score;
         }
     }
-    for (int seed = 1; seed <= desktop::kNaiveSeeds; ++seed) {
-        for (const desktop::NaivePilot& naive : desktop::kNaivePilots) {
-            const desktop::TrialOutcome flown =
+    for (int seed = 1; seed <= driver::kNaiveSeeds; ++seed) {
+        for (const driver::NaivePilot& naive : driver::kNaivePilots) {
+            const driver::TrialOutcome flown =
                 trials.fly(id, static_cast<uint64_t>(seed), naive.style, kFrameLimit,
-                           desktop::naiveHabits(naive));
+                           driver::naiveHabits(naive));
             ++f.naiveRuns;
             if (flown.cleared) ++f.naiveClears;
             if (flown.target > 0)
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: stage-report [--runs] FIRST LAST SEEDS ASSET_DIR STORE_DIR\n");
         return 2;
     }
-    desktop::StageTrials trials;
+    driver::StageTrials trials;
     if (!trials.open(argv[4], argv[5])) {
         std::fprintf(stderr, "stage-report: the game did not launch\n");
         return 1;

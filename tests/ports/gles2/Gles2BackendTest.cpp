@@ -173,8 +173,8 @@ class Gles2BackendTest : public testsupport::GameFixture {
 TEST_F(Gles2BackendTest, TheToursScreensMatchTheSoftwareRenderer) {
     ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dataDir.path()));
     engine::SettingsStore::setDataDir(dataDir.path());
-    desktop::ScriptParseResult script =
-        desktop::parseReplayScript(readWhole(TWINESTEP_SOURCE_DIR "/docs/scripts/tour.txt"));
+    driver::ScriptParseResult script =
+        driver::parseReplayScript(readWhole(TWINESTEP_SOURCE_DIR "/docs/scripts/tour.txt"));
     ASSERT_TRUE(script.ok()) << script.error;
     uint64_t ticks = 0;
     engine::seedRandom(1);
@@ -189,11 +189,11 @@ TEST_F(Gles2BackendTest, TheToursScreensMatchTheSoftwareRenderer) {
 
     int screens = 0;
     Pixels previous;
-    for (const desktop::ScriptCommand& command : script.commands) {
+    for (const driver::ScriptCommand& command : script.commands) {
         for (; ticks < command.frame; ++ticks) director.stepFrame();
-        if (command.action == desktop::ScriptAction::Touch)
+        if (command.action == driver::ScriptAction::Touch)
             director.queueTouch(command.phase, command.touchId, command.point);
-        if (command.action != desktop::ScriptAction::Screenshot) continue;
+        if (command.action != driver::ScriptAction::Screenshot) continue;
         director.drawFrame(software);
         const Pixels expected = readSoftware(display->getRenderer());
         director.drawFrame(gles);

@@ -85,13 +85,13 @@ TEST(PillarboxTest, AClickOnTheDrawnTutorialButtonPressesIt) {
     ASSERT_TRUE(testsupport::makeStoreWithTheTutorialSeen(dir.file("store")));
     engine::LogCapture log(true);
     testsupport::freshProcessState();
-    desktop::clearHostCommandHooks();
+    driver::clearHostCommandHooks();
     // 1.5 pixels per point in a column from x 400.
     const int x = 400 + static_cast<int>(kTutorialX * 1.5f);
     const int y = 720 - static_cast<int>(kTutorialY * 1.5f);
     int tick = 0;
     bool sawTutorial = false;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         ++tick;
         SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : nullptr;
         for (Uint32 id = 1; !window && id < 100; ++id) window = SDL_GetWindowFromID(id);
@@ -116,7 +116,7 @@ TEST(PillarboxTest, AClickOnTheDrawnTutorialButtonPressesIt) {
     for (std::string& arg : args) argv.push_back(arg.data());
     GameApp app;
     EXPECT_EQ(runDesktop(static_cast<int>(argv.size()), argv.data(), app), 0);
-    desktop::clearHostCommandHooks();
+    driver::clearHostCommandHooks();
     testsupport::freshProcessState();
     EXPECT_TRUE(sawTutorial);
 }

@@ -22,8 +22,8 @@
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 
-using desktop::HostCommand;
 using desktoptest::SceneTestApp;
+using driver::HostCommand;
 using engine::TouchPhase;
 
 namespace {
@@ -37,11 +37,11 @@ class RunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::freshProcessState();
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
         ASSERT_FALSE(assets().empty());
     }
     void TearDown() override {
-        desktop::clearHostCommandHooks();
+        driver::clearHostCommandHooks();
         testsupport::freshProcessState();
     }
 
@@ -175,12 +175,12 @@ TEST_F(RunnerTest, AFingerDownWhenTheAppLeavesIsCancelledAndCanGoDownAgain) {
 TEST_F(RunnerTest, HostCommandsRunTheirHooksAtTheirTickWithTheFixedClockAndSeed) {
     std::vector<std::pair<std::time_t, uint64_t>> seen;  // wall clock, frame
     std::vector<uint32_t> randoms;
-    desktop::setHostCommandHook(HostCommand::VideoAvailable, [&] {
+    driver::setHostCommandHook(HostCommand::VideoAvailable, [&] {
         seen.emplace_back(engine::wallClockNow(), engine::Director::getInstance().getFrameCount());
         randoms.push_back(engine::random32());
     });
     int frameHookRuns = 0;
-    desktop::setFrameHook([&] { ++frameHookRuns; });
+    driver::setFrameHook([&] { ++frameHookRuns; });
     EXPECT_EQ(runScript("@0 video available\n@59 video available\n@60 video available\n@130 quit\n",
                         {"--start-time", "1700000000", "--seed", "42"}),
               0);
@@ -428,11 +428,11 @@ void pushMouse(SDL_Window* window, Uint32 type, int x, int y) {
 // A real window on SDL's dummy video driver, fed window and mouse events as a desktop would.
 // Events are pushed at least kPollGap ticks apart: the loop polls events at least that often.
 TEST_F(RunnerTest, AWindowedRunFollowsItsWindowsEvents) {
-    constexpr int kPollGap = desktop::FixedStepClock::kMaxStepsPerAdvance + 1;
+    constexpr int kPollGap = driver::FixedStepClock::kMaxStepsPerAdvance + 1;
     std::string title;
     engine::Size frameSize;
     int tick = 0;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         SDL_Window* window = theWindow();
         if (!window) return;
         if (tick == 0) title = SDL_GetWindowTitle(window);
@@ -471,7 +471,7 @@ TEST_F(RunnerTest, AWindowedRunFollowsItsWindowsEvents) {
 
 TEST_F(RunnerTest, KeepRunningUnfocusedIgnoresTheFocus) {
     int tick = 0;
-    desktop::setFrameHook([&] {
+    driver::setFrameHook([&] {
         if (SDL_Window* window = theWindow(); window && tick++ == 2)
             pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
     });
