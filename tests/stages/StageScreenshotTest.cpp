@@ -113,7 +113,7 @@ TEST_P(StageScreenshotTest, DrawsItsObstaclesInTheSkinsColours) {
     {
         RefPtr<Scene> root = Scene::create();
         director.runWithScene(root.get());
-        ASSERT_TRUE(mechtest::loadPlaySheet());
+        ASSERT_TRUE(testsupport::loadPlayFrames());
         seedRandom(mechtest::kSeed);
         RefPtr<SceneStandIn> gameScene(new SceneStandIn());
         ASSERT_TRUE(gameScene->init());
