@@ -1,6 +1,6 @@
 // Shared pieces of the stage mechanic tests: the stage fixture of the test kit
-// (support/StageFixture.h) with a seeded random source and steering, and mechanics with their
-// inner state opened up.
+// (support/StageFixture.h) with a seeded random source and steering, mechanics with their inner
+// state opened up, and a stand-in game scene for a real game layer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,11 @@
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
+#include "game/GameLayerDelegate.h"
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
+#include "progress/StageData.h"
 #include "support/PlayFrames.h"
 #include "support/StageFixture.h"
 
@@ -34,6 +37,24 @@ class Open : public Mechanic {
     using StageLayer::isUndead;
     using StageLayer::ropeRemoveMargin;
     using StageLayer::speedY;
+};
+
+// Stands in for the game scene above a real game layer: counts deaths and points, answers the
+// stage record and the skin.
+class SceneStandIn : public engine::Layer, public GameLayerDelegate {
+  public:
+    void endGame(bool, bool) override { ++deaths; }
+    int getScore() override { return score; }
+    void updateScore() override { ++score; }
+    void addScore(int amount, int) override { score += amount; }
+    int getBestScore() override { return 0; }
+    StageData* getStage() override { return &record; }
+    int getSkinColorId() override { return skinId; }
+
+    StageData record;
+    int score = 0;
+    int deaths = 0;
+    int skinId = 0;
 };
 
 // A mechanic under a stand-in game layer in the running scene, with a seeded random source.

@@ -17,7 +17,6 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
-#include "engine/SpriteFrameCache.h"
 #include "ports/jvm/JavaHost.h"
 #include "support/GameFixture.h"
 #include "support/TestJavaHost.h"
@@ -37,13 +36,8 @@ class HostedGameFixture : public GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-        for (const char* sheet :
-             {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"}) {
-            if (!frames.isSheetLoaded(sheet)) {
-                ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
-            }
-        }
+        loadLaunchSheets();
+        if (HasFatalFailure()) return;
         engine::AudioEngine::getInstance().clearCalls();
         ASSERT_TRUE(startJavaHostOnce(hostSettings_))
             << "the desktop Java host is needed (a JDK and the host jar)";
@@ -89,6 +83,7 @@ class HostedGameFixture : public GameFixture {
     }
     // A tap on the centre of `node`, in world coordinates.
     void tapNode(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
         const engine::Vec2 centre = worldCentre(node);
         tap(centre.x, centre.y);
     }
