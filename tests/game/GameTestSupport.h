@@ -11,7 +11,6 @@
 #include "engine/Audio.h"
 #include "game/StageDelegate.h"
 #include "game/StageLayer.h"
-#include "stages/Stage1Layer.h"
 #include "support/PlayFrames.h"
 #include "support/StageFixture.h"
 
@@ -24,22 +23,13 @@ inline void installPlayFrames() {
 using testsupport::countChildrenWithTag;
 using testsupport::RecordingStageDelegate;
 
-// Stage layers with the state a test sets up or inspects made public.
+// The stage layer base with the state a test sets up or inspects made public.
 class OpenStageLayer : public StageLayer {
   public:
     using StageLayer::blinkStep;
     using StageLayer::diePosition;
     using StageLayer::isUndead;
     using StageLayer::ropeDataMap;
-    using StageLayer::speedY;
-};
-
-class OpenStage1Layer : public Stage1Layer {
-  public:
-    using Stage1Layer::barGap;
-    using Stage1Layer::bars;
-    using Stage1Layer::barTurn;
-    using StageLayer::isUndead;
     using StageLayer::speedY;
 };
 

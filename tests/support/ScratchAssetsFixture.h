@@ -12,6 +12,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 namespace testsupport {
@@ -23,17 +24,13 @@ class ScratchAssetsFixture : public EngineFixture {
 
     void SetUp() override {
         EngineFixture::SetUp();
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths(searchPaths_);
+        assets_.point(searchPaths_);
         engine::Director::getInstance().setContentScaleFactor(2.f);
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance().removeAll();
         engine::TextureCache::getInstance().removeAll();
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
+        assets_.restore();
         EngineFixture::TearDown();
     }
     static engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
@@ -43,12 +40,10 @@ class ScratchAssetsFixture : public EngineFixture {
                              "/tests/fixtures/spritesheet/test_sheet.png");
     }
 
-    ScratchDir assets_;
+    ScratchAssetRoot assets_;
 
   private:
     std::vector<std::string> searchPaths_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace testsupport
