@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 using engine::AudioEngine;
@@ -37,10 +38,7 @@ class PathKeepingBackend : public engine::AudioBackend {
 class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        savedPaths_ = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setAssetRoot(assets_.path());
-        engine::FileUtils::getInstance().setSearchPaths({"sounds"});
+        assets_.point({"sounds"});
         assets_.write("sounds/coin03.mp3", "not really audio");
         assets_.write("sounds/SE_Enter.wav", "not really audio");
         audio().setBackend(nullptr);
@@ -49,14 +47,11 @@ class AudioTest : public ::testing::Test {
     void TearDown() override {
         audio().setBackend(nullptr);
         audio().clearCalls();
-        engine::FileUtils::getInstance().setAssetRoot(savedRoot_);
-        engine::FileUtils::getInstance().setSearchPaths(savedPaths_);
+        assets_.restore();
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 
-    testsupport::ScratchDir assets_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    testsupport::ScratchAssetRoot assets_;
 };
 
 TEST_F(AudioTest, RecordsEveryCallWithItsArguments) {

@@ -11,6 +11,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -33,16 +34,8 @@ using engine::FileUtils;
 
 class FileUtilsFoundNameTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths({"images", "data"});
-    }
-    void TearDown() override {
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
-    }
+    void SetUp() override { assets_.point({"images", "data"}); }
+    void TearDown() override { assets_.restore(); }
     static FileUtils& files() { return FileUtils::getInstance(); }
     // The lookup's answer and how many link walks it made.
     std::pair<std::string, int> lookUp(const std::string& name) {
@@ -51,10 +44,8 @@ class FileUtilsFoundNameTest : public ::testing::Test {
         return {path, linkWalks.load()};
     }
 
-    testsupport::ScratchDir assets_;
+    testsupport::ScratchAssetRoot assets_;
     testsupport::ScratchDir outside_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(FileUtilsFoundNameTest, ASecondLookupOfTheSameFileWalksNoLinks) {

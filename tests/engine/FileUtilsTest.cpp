@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 using engine::FileUtils;
@@ -14,21 +15,11 @@ namespace {
 // Points the shared FileUtils at a scratch asset root for one test and puts it back afterwards.
 class FileUtilsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths({"data", "images"});
-    }
-    void TearDown() override {
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
-    }
+    void SetUp() override { assets_.point({"data", "images"}); }
+    void TearDown() override { assets_.restore(); }
     static FileUtils& files() { return FileUtils::getInstance(); }
 
-    testsupport::ScratchDir assets_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    testsupport::ScratchAssetRoot assets_;
 };
 
 TEST_F(FileUtilsTest, LooksInTheSearchPathsInOrderThenInTheRoot) {

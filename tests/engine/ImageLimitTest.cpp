@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/PngHeader.h"
 #include "engine/Texture.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 using namespace engine;
@@ -86,20 +87,12 @@ TEST(PngHeaderTest, ReadsTheSizeOnlyFromAWellFormedHeader) {
 
 class ImageLimitTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedRoot_ = FileUtils::getInstance().getAssetRoot();
-        savedPaths_ = FileUtils::getInstance().getSearchPaths();
-        FileUtils::getInstance().setAssetRoot(assets_.path());
-        FileUtils::getInstance().setSearchPaths({"images"});
-    }
+    void SetUp() override { assets_.point({"images"}); }
     void TearDown() override {
         TextureCache::getInstance().removeAll();
-        FileUtils::getInstance().setAssetRoot(savedRoot_);
-        FileUtils::getInstance().setSearchPaths(savedPaths_);
+        assets_.restore();
     }
-    testsupport::ScratchDir assets_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    testsupport::ScratchAssetRoot assets_;
 };
 
 // Real images at and just past each limit; those past it would decode fine if they were let in.

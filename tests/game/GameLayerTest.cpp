@@ -12,6 +12,7 @@
 #include "game/InputLayer.h"
 #include "game/RunPauseDelegate.h"
 #include "progress/PrivateUserDefault.h"
+#include "stages/Stage1Layer.h"
 
 using namespace engine;
 

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "Ranking/RankingUtil_Android.h"
@@ -28,12 +26,11 @@
 #include "support/AssetCopy.h"
 #include "support/JvmSanitizerOptions.h"
 #include "support/ProcessState.h"
+#include "support/StageTable.h"
 #include "support/TestJavaHost.h"
 
 namespace monkey {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A wall clock that starts at a fixed moment and moves one frame's time per stepped frame.
 constexpr std::time_t kStartTime = 1798761600;
@@ -41,17 +38,8 @@ uint64_t clockFrames = 0;
 
 // The game's assets in `dir`, with `rows` as the stage table; false on failure.
 bool writeAssetsWithStageTable(const std::string& dir, const std::vector<StageData>& rows) {
-    if (dir.empty() || !testsupport::copyGameAssets(dir, false)) return false;
-    std::ofstream table(fs::path(dir) / "data" / "stages.plist");
-    table << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
-    for (const StageData& row : rows) {
-        table << "<dict><key>id</key><integer>" << row.id << "</integer><key>stage</key><integer>"
-              << row.stage << "</integer><key>score</key><integer>" << row.score
-              << "</integer><key>option_1</key><integer>" << row.option_1 << "</integer></dict>\n";
-    }
-    table << "</array>\n</plist>\n";
-    table.close();
-    return static_cast<bool>(table);
+    return !dir.empty() && testsupport::copyGameAssets(dir, false) &&
+           testsupport::writeStageTable(dir, rows);
 }
 
 void forgetHostDelegates() {

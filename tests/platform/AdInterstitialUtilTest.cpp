@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "TestJvm.h"
 #include "engine/Clock.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/AdInterstitialUtil.h"
 #include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/ScratchDir.h"
+#include "support/TestJvm.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <string>
 #include <thread>
 
-#include "TestJvm.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "ports/jvm/JavaHost.h"
+#include "support/JvmSanitizerOptions.h"
+#include "support/TestJvm.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "TestJvm.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
 #include "ports/jvm/JavaHost.h"
+#include "support/TestJvm.h"
 
 namespace {
 

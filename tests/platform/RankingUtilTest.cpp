@@ -8,9 +8,9 @@
 #include "Ranking/RankingDelegate.h"
 #include "Ranking/RankingUtil.h"
 #include "Ranking/RankingUtil_Android.h"
-#include "TestJvm.h"
 #include "engine/Log.h"
 #include "ports/jvm/JavaHost.h"
+#include "support/TestJvm.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "FakeVideoAdDelegate.h"
-#include "TestJvm.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Log.h"
 #include "ports/jvm/JavaHost.h"
+#include "support/FakeVideoAdDelegate.h"
+#include "support/TestJvm.h"
 
 namespace {
 

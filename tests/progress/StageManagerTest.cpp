@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessServices.h"
 #include "progress/StageManager.h"
+#include "support/ScratchAssetRoot.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -49,16 +50,12 @@ std::string plistOf(const std::string& arrayBody) {
 class StageManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths({"data", "fonts", "images", "sounds"});
+        assets_.point({"data", "fonts", "images", "sounds"});
         StageManager::destroyInstance();
     }
     void TearDown() override {
         StageManager::destroyInstance();
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
+        assets_.restore();
     }
     static engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 
@@ -67,10 +64,8 @@ class StageManagerTest : public ::testing::Test {
         return StageManager::getInstance();
     }
 
-    testsupport::ScratchDir assets_;
+    testsupport::ScratchAssetRoot assets_;
     engine::LogCapture capture_{true};
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(StageManagerTest, ListedIdsAnswerExactlyTheFileValues) {

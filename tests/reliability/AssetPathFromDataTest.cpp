@@ -12,8 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
-#include "support/EngineFixture.h"
-#include "support/ScratchDir.h"
+#include "support/ScratchAssetsFixture.h"
 
 using engine::FileUtils;
 using engine::SpriteFrameCache;
@@ -48,17 +47,12 @@ struct NameCase {
     std::string name;  // as written in the data file; "@" stands for the asset root
 };
 
-class AssetPathFromDataTest : public testsupport::EngineFixture {
+class AssetPathFromDataTest : public testsupport::ScratchAssetsFixture {
   protected:
+    AssetPathFromDataTest() : ScratchAssetsFixture({"images", "fonts"}) {}
     void SetUp() override {
-        EngineFixture::SetUp();
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths({"images", "fonts"});
-        engine::Director::getInstance().setContentScaleFactor(2.f);
-        const std::string png = testsupport::readWholeFile(
-            std::string(TWINESTEP_SOURCE_DIR) + "/tests/fixtures/spritesheet/test_sheet.png");
+        ScratchAssetsFixture::SetUp();
+        const std::string png = fixturePng();
         ASSERT_FALSE(png.empty());
         // The same image inside the folders and outside them.
         assets_.write("images/inside/texture.png", png);
@@ -66,14 +60,6 @@ class AssetPathFromDataTest : public testsupport::EngineFixture {
         assets_.write("secret.png", png);
         elsewhere_.write("secret.png", png);
     }
-    void TearDown() override {
-        SpriteFrameCache::getInstance().removeAll();
-        engine::TextureCache::getInstance().removeAll();
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
-        EngineFixture::TearDown();
-    }
-    static FileUtils& files() { return FileUtils::getInstance(); }
 
     std::string resolved(const std::string& name) const {
         std::string text = name;
@@ -82,10 +68,7 @@ class AssetPathFromDataTest : public testsupport::EngineFixture {
         return text;
     }
 
-    testsupport::ScratchDir assets_;
     testsupport::ScratchDir elsewhere_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(AssetPathFromDataTest, NamesInsideTheFolderLoad) {

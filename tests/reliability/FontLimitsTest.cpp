@@ -14,8 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "support/EngineFixture.h"
-#include "support/ScratchDir.h"
+#include "support/ScratchAssetsFixture.h"
 
 namespace {
 
@@ -40,31 +39,16 @@ std::string fontNamingPages(const std::vector<std::string>& pages) {
            "char id=65 x=1 y=113 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n";
 }
 
-class FontLimitsTest : public testsupport::EngineFixture {
+class FontLimitsTest : public testsupport::ScratchAssetsFixture {
   protected:
+    FontLimitsTest() : ScratchAssetsFixture({"fonts"}) {}
     void SetUp() override {
-        EngineFixture::SetUp();
-        savedRoot_ = files().getAssetRoot();
-        savedPaths_ = files().getSearchPaths();
-        files().setAssetRoot(assets_.path());
-        files().setSearchPaths({"fonts"});
-        engine::Director::getInstance().setContentScaleFactor(2.f);
-        realPage_ = testsupport::readWholeFile(std::string(TWINESTEP_SOURCE_DIR) +
-                                               "/tests/fixtures/spritesheet/test_sheet.png");
+        ScratchAssetsFixture::SetUp();
+        realPage_ = fixturePng();
         ASSERT_FALSE(realPage_.empty());
     }
-    void TearDown() override {
-        engine::TextureCache::getInstance().removeAll();
-        files().setAssetRoot(savedRoot_);
-        files().setSearchPaths(savedPaths_);
-        EngineFixture::TearDown();
-    }
-    static engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 
-    testsupport::ScratchDir assets_;
     std::string realPage_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(FontLimitsTest, PagesOverTheTotalAreRefusedBeforeAnyIsDecoded) {

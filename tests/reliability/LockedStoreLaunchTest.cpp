@@ -2,7 +2,6 @@
 // locking_mode=EXCLUSIVE" does, with a change in the write-ahead log), plays a clear, and the lock
 // goes: what was stored is kept, and what the run counted is counted on from it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -12,9 +11,9 @@
 #include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
+#include "support/LockedStore.h"
 #include "support/PrivateCopyWatch.h"
 #include "support/ScopedEnvironment.h"
-#include "support/StoreInspection.h"
 
 using engine::SettingsStore;
 
@@ -50,22 +49,11 @@ class LockedStoreLaunchTest : public testsupport::GameFixture,
 
 TEST_P(LockedStoreLaunchTest, ALaunchAndARunOnALockedStoreCountOnFromTheStoredProgress) {
     const bool privateCopy = GetParam();
-    {
-        SettingsStore seasoned;
-        ASSERT_TRUE(seasoned.open(storePath()));
-        for (const KeyCase& c : kKeys) ASSERT_TRUE(seasoned.setInt(c.key, c.stored - 1));
-    }
+    testsupport::StoredInts stored;
+    for (const KeyCase& c : kKeys) stored.emplace_back(c.key, c.stored);
     // The other program's change lies in the log only; it keeps the file locked.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    std::string update = "BEGIN;";
-    for (const KeyCase& c : kKeys)
-        update += "UPDATE settings SET value = " + std::to_string(c.stored) + " WHERE key = '" +
-                  c.key + "';";
-    ASSERT_EQ(sqlite3_exec(other, (update + "COMMIT").c_str(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    testsupport::LockedStore other;
+    ASSERT_TRUE(other.hold(storePath(), stored));
     testsupport::ScopedEnvironment environment;
     if (!privateCopy) environment.set("TMPDIR", "/nonexistent/twinestep");
 
@@ -94,15 +82,12 @@ TEST_P(LockedStoreLaunchTest, ALaunchAndARunOnALockedStoreCountOnFromTheStoredPr
     }
     EXPECT_TRUE(SettingsStore::getInstance().hasUnsavedChanges());
 
-    sqlite3_close(other);
+    other.release();
     EXPECT_TRUE(PrivateUserDefault::setIsPauseInBG(false));
     EXPECT_FALSE(SettingsStore::getInstance().hasUnsavedChanges());
     for (const KeyCase& c : kKeys) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(
-            testsupport::queryInteger(
-                storePath(), std::string("SELECT value FROM settings WHERE key = '") + c.key + "'"),
-            c.expected);
+        EXPECT_EQ(testsupport::storedInt(storePath(), c.key), c.expected);
         EXPECT_EQ(SettingsStore::getInstance().getInt(c.key, -1), c.expected);
     }
     EXPECT_FALSE(capture.contains("corrupt"));

@@ -3,7 +3,6 @@
 // keep the higher, choices and switches take the run's value. Every item's stored value and the
 // run's value are picked so that any other rule would leave something else on disk.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -13,8 +12,8 @@
 #include "engine/store/SettingsStore.h"
 #include "progress/PrivateUserDefault.h"
 #include "support/GameFixture.h"
+#include "support/LockedStore.h"
 #include "support/ScopedEnvironment.h"
-#include "support/StoreInspection.h"
 
 using engine::SettingsStore;
 using P = PrivateUserDefault;
@@ -58,22 +57,11 @@ class ProgressMergeRulesTest : public testsupport::GameFixture {
 };
 
 TEST_F(ProgressMergeRulesTest, EveryItemMergesByItsOwnRule) {
-    {
-        SettingsStore seasoned;
-        ASSERT_TRUE(seasoned.open(storePath()));
-        for (const ItemCase& c : items()) ASSERT_TRUE(seasoned.setInt(c.key, c.stored - 1));
-    }
+    testsupport::StoredInts stored;
+    for (const ItemCase& c : items()) stored.emplace_back(c.key, c.stored);
     // The other program's last change lies in its log only, and it keeps the file locked.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    std::string update = "BEGIN;";
-    for (const ItemCase& c : items())
-        update += "UPDATE settings SET value = " + std::to_string(c.stored) + " WHERE key = '" +
-                  c.key + "';";
-    ASSERT_EQ(sqlite3_exec(other, (update + "COMMIT").c_str(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    testsupport::LockedStore other;
+    ASSERT_TRUE(other.hold(storePath(), stored));
     // No private copy of the locked file either: the run starts from the defaults.
     testsupport::ScopedEnvironment environment;
     environment.set("TMPDIR", "/nonexistent/twinestep");
@@ -84,15 +72,12 @@ TEST_F(ProgressMergeRulesTest, EveryItemMergesByItsOwnRule) {
     for (const ItemCase& c : items()) c.runSet();
     EXPECT_TRUE(SettingsStore::getInstance().hasUnsavedChanges());
 
-    sqlite3_close(other);
+    other.release();
     ASSERT_TRUE(SettingsStore::getInstance().flush());
     EXPECT_FALSE(SettingsStore::getInstance().hasUnsavedChanges());
     for (const ItemCase& c : items()) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(
-            testsupport::queryInteger(
-                storePath(), std::string("SELECT value FROM settings WHERE key = '") + c.key + "'"),
-            c.expected);
+        EXPECT_EQ(testsupport::storedInt(storePath(), c.key), c.expected);
         EXPECT_EQ(SettingsStore::getInstance().getInt(c.key, -1), c.expected);
     }
 }

@@ -1,24 +1,14 @@
 #include "RunFixture.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
-#include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture.h"
-#include "engine/store/SettingsStore.h"
 #include "game/GameLayer.h"
 #include "game/StageLayer.h"
-#include "platform/AdInterstitialUtil.h"
 #include "ports/jvm/JavaHost.h"
 #include "progress/PrivateUserDefault.h"
 #include "progress/StageManager.h"
@@ -26,88 +16,35 @@
 #include "support/AssetCopy.h"
 #include "support/BarOpening.h"
 #include "support/JvmSanitizerOptions.h"
-#include "support/ProcessState.h"
-#include "support/TestJavaHost.h"
+#include "support/StageTable.h"
 
 namespace runtest {
-namespace {
-
-namespace fs = std::filesystem;
-
-}  // namespace
-
-bool startDesktopHost() {
-    return testsupport::startJavaHostOnce(
-        {{"twinestep.host.record", "true"}, {"twinestep.video.length", "0"}});
-}
-
 bool stage1WantsFinger(const Stage1Layer& mechanic, bool intoBar) {
     return intoBar ? testsupport::wantsFingerIntoNextBar(mechanic)
                    : testsupport::wantsFingerThroughOpening(mechanic);
 }
 
-namespace {
-
-std::string stageTablePlist(const std::vector<StageData>& rows) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<array>\n";
-    for (const StageData& row : rows) {
-        xml += "<dict><key>id</key><integer>" + std::to_string(row.id) + "</integer>";
-        xml += "<key>stage</key><integer>" + std::to_string(row.stage) + "</integer>";
-        xml += "<key>score</key><integer>" + std::to_string(row.score) + "</integer>";
-        xml +=
-            "<key>option_1</key><integer>" + std::to_string(row.option_1) + "</integer></dict>\n";
-    }
-    return xml + "</array>\n</plist>\n";
-}
-
-}  // namespace
+// TWINESTEP_RUN_LOG=1 shows the run's log lines while a test runs.
+RunFixture::RunFixture()
+    : logs(std::make_unique<engine::LogCapture>(std::getenv("TWINESTEP_RUN_LOG") == nullptr)) {}
 
 void RunFixture::SetUp() {
-    // TWINESTEP_RUN_LOG=1 shows the run's log lines while a test runs.
-    logs = std::make_unique<engine::LogCapture>(std::getenv("TWINESTEP_RUN_LOG") == nullptr);
-    ASSERT_FALSE(dataDir.empty());
     ASSERT_FALSE(assetDir.empty());
-
     // The game's assets in a folder of the test's own, so that it may bring its own stage table.
     ASSERT_TRUE(testsupport::copyGameAssets(assetDir, true));
-
-    testsupport::freshProcessState();
-    engine::SettingsStore::setDataDir(dataDir);
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(assetDir);
-    files.setSearchPaths({"data", "fonts", "images", "sounds"});
-
-    engine::Director::getInstance().setContentScaleFactor(2.f);
+    HostedGameFixture::SetUp();
+    if (HasFatalFailure()) return;
     engine::seedRandom(20261223);
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
-        ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
     PrivateUserDefault::setStageUnlocked(1, true);
-
-    ASSERT_TRUE(startDesktopHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-    desktop::JavaHost::reset();
-    desktop::JavaHost::setRecording(true);
-    VideoAdUtil_Android::getStaticInstance().share();
-    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    takeHostCalls();
 }
 
 void RunFixture::TearDown() {
-    testsupport::freshProcessState();
-    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
+    HostedGameFixture::TearDown();
     logs.reset();
 }
 
 void RunFixture::useStages(const std::vector<StageData>& rows) {
-    const fs::path table = fs::path(assetDir) / "data" / "stages.plist";
-    std::error_code ignored;
-    fs::remove(table, ignored);
-    std::ofstream(table) << stageTablePlist(rows);
+    ASSERT_TRUE(testsupport::writeStageTable(assetDir, rows));
     StageManager::destroyInstance();
 }
 
@@ -134,16 +71,7 @@ void RunFixture::touch(engine::TouchPhase phase, const engine::Vec2& at, int id)
 }
 
 void RunFixture::tap(const engine::Vec2& at, int id) {
-    touch(engine::TouchPhase::Began, at, id);
-    step();
-    touch(engine::TouchPhase::Ended, at, id);
-    step();
-}
-
-void RunFixture::tapNode(const engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const engine::Size& size = node->getContentSize();
-    tap(node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    HostedGameFixture::tap(at.x, at.y, id);
 }
 
 GameScene* RunFixture::game() const {
@@ -209,15 +137,6 @@ void RunFixture::loseStage(int stageId, int points) {
     ASSERT_NE(game()->getChildByTag(GameScene::kTagEndingLayer), nullptr);
 }
 
-int RunFixture::stepUntil(const std::function<bool()>& done, int limit) {
-    int frames = 0;
-    while (frames < limit && !done()) {
-        step();
-        ++frames;
-    }
-    return frames;
-}
-
 void RunFixture::steerStage1(bool intoBar) {
     auto* mechanic = dynamic_cast<Stage1Layer*>(stage());
     if (mechanic && mechanic->getPlayer()) {
@@ -230,15 +149,10 @@ void RunFixture::steerStage1(bool intoBar) {
     step();
 }
 
-std::vector<std::string> RunFixture::takeHostCalls() {
-    return desktop::JavaHost::takeCalls();
-}
-
 std::vector<std::string> RunFixture::takeEffects() {
     std::vector<std::string> effects;
-    for (const engine::AudioCall& call : engine::AudioEngine::getInstance().getCalls()) {
-        if (call.op == "playEffect") effects.push_back(fs::path(call.file).filename().string());
-    }
+    for (const std::string& file : playedEffects())
+        effects.push_back(std::filesystem::path(file).filename().string());
     engine::AudioEngine::getInstance().clearCalls();
     return effects;
 }

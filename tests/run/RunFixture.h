@@ -1,8 +1,7 @@
-// A whole run on the real engine, assets, settings store and Java host: each test gets a fresh
-// settings store in a temporary folder, the game's assets (with its own stage table when it asks
-// for one), the launch's sprite sheets, a recording audio backend, a fixed random source and the
-// desktop Java host with its calls recorded. Frames are stepped by hand, one 1/60 s each, and the
-// host's reports are delivered after every frame, as the runner does.
+// A whole run in a stage on a hosted game (support/HostedGameFixture.h): the game's assets in a
+// copy of the test's own (with its own stage table when it asks for one), stage 1 open, a fixed
+// random source of its own, the run's log lines kept. Frames are stepped by hand, one 1/60 s
+// each, and the host's reports are delivered after every frame, as the runner does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "engine/Types.h"
 #include "game/GameScene.h"
 #include "progress/StageData.h"
+#include "support/HostedGameFixture.h"
 #include "support/ScratchDir.h"
 
 class GameLayer;
@@ -25,29 +25,27 @@ class Stage1Layer;
 
 namespace runtest {
 
-// Starts the desktop Java host once per process (calls recorded, videos ending only when told).
-bool startDesktopHost();
 // Whether a finger should be down this frame to fly stage 1 through the openings of its bars (or,
 // with `intoBar`, into the next upper bar).
 bool stage1WantsFinger(const ::Stage1Layer& stage, bool intoBar);
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public testsupport::HostedGameFixture {
   protected:
+    RunFixture();
     void SetUp() override;
     void TearDown() override;
+    std::string gameAssetRoot() const override { return assetDir; }
 
     // Replaces the stage table with these rows (before the first scene is built).
     void useStages(const std::vector<StageData>& rows);
     // Runs a game scene for the stage as the only scene, with no transition, on a fresh engine.
     GameScene* startStage(int stageId, GameScene::GameStatus status = GameScene::Start);
 
-    void step(int frames = 1);
+    void step(int frames = 1) override;
     void touch(engine::TouchPhase phase, const engine::Vec2& at, int id = 0);
     // Down in one frame, up in the next.
     void tap(const engine::Vec2& at, int id = 0);
     void tapCentre() { tap(centre()); }
-    // Taps the middle of a node (in world space), for buttons.
-    void tapNode(const engine::Node* node);
 
     // The game scene of the running scene (its child with tag 2), or null.
     GameScene* game() const;
@@ -61,14 +59,10 @@ class RunFixture : public ::testing::Test {
     void scorePoint();
     // A death on an obstacle (revivable), as a mechanic reports it.
     void dieOnObstacle();
-    // Steps until `done` answers true or `limit` frames passed; answers the frames stepped.
-    int stepUntil(const std::function<bool()>& done, int limit);
     // Flies stage 1 through the openings of its bars (or, with `intoBar`, into the next upper
     // bar): one frame of steering, then the frame.
     void steerStage1(bool intoBar = false);
 
-    // Host calls recorded since the last take ("host: NAME(ARGS)" lines).
-    std::vector<std::string> takeHostCalls();
     // Audio effects played since the last clear, by file name.
     std::vector<std::string> takeEffects();
 
@@ -83,9 +77,7 @@ class RunFixture : public ::testing::Test {
     std::unique_ptr<engine::LogCapture> logs;
 
   private:
-    testsupport::ScratchDir storeFolder_;
     testsupport::ScratchDir assetFolder_;
-    const std::string dataDir = storeFolder_.path();
     const std::string assetDir = assetFolder_.path();
     bool fingerDown = false;
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FrontFixture.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "game/GameScene.h"
@@ -9,18 +8,19 @@
 #include "screens/HelpLayer.h"
 #include "screens/SkinLayer.h"
 #include "screens/SkinLockLayer.h"
+#include "support/HostedGameFixture.h"
 
 namespace {
 
 using desktop::JavaHost;
 
 // The skin pop-ups as a run opens them: from the help layer's skin button, over the game scene.
-class GameSkinTest : public fronttest::FrontFixture {
+class GameSkinTest : public testsupport::HostedGameFixture {
   protected:
     static constexpr int kStage = 1;  // a bars stage
 
     void SetUp() override {
-        FrontFixture::SetUp();
+        HostedGameFixture::SetUp();
         // Skin 3 unlocked in another stage, only skin 1 here.
         PrivateUserDefault::setStageUnlocked(kStage, true);
         PrivateUserDefault::setMaxUnlockedSkin(3);

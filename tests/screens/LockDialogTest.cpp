@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "FrontFixture.h"
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -13,6 +12,7 @@
 #include "screens/LockLayer.h"
 #include "screens/SkinLockLayer.h"
 #include "screens/StageScene.h"
+#include "support/HostedGameFixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct UnlockJournal : LockDelegate, SkinLockDelegate {
     }
 };
 
-class LockDialogTest : public fronttest::FrontFixture {
+class LockDialogTest : public testsupport::HostedGameFixture {
   protected:
     static constexpr int kAppearFrames = 21;  // 0.35 s
 
@@ -72,7 +72,7 @@ TEST_F(LockDialogTest, FrameRisesAndFadesInBeforeTheButtonsWork) {
     LockLayer* lock = present(LockLayer::createWithDelegate(&journal, 2), 7);
     engine::Node* frame = lock->getChildByTag(VideoUnlockDialog::kTagFrame);
     EXPECT_FLOAT_EQ(frame->getPositionY(), 240.f - 20.f);
-    hostCalls();
+    takeHostCalls();
     tapUnlock(lock);
     tapClose(lock);
     EXPECT_EQ(lock->getParent(), scene.get()) << "close ignored while appearing";
@@ -89,7 +89,7 @@ TEST_F(LockDialogTest, FrameRisesAndFadesInBeforeTheButtonsWork) {
 TEST_F(LockDialogTest, WatchedVideoUnlocksOnceAFrameAfterTheReport) {
     LockLayer* lock = present(LockLayer::createWithDelegate(&journal, 3), 7);
     step(kAppearFrames);
-    hostCalls();
+    takeHostCalls();
     tapUnlock(lock);
     EXPECT_EQ(countHostCalls("host: showAdVideo()"), 1);
     EXPECT_EQ(registered(), lock);
@@ -140,7 +140,7 @@ TEST_F(LockDialogTest, WithoutAVideoTheUnlockWaitsForTheHostsReport) {
     step(kAppearFrames);
     engine::MenuItem* unlock = button(lock, VideoUnlockDialog::kTagUnlockButton);
     EXPECT_FALSE(unlock->isEnabled());
-    hostCalls();
+    takeHostCalls();
     lock->unlockTouched();
     EXPECT_EQ(countHostCalls("host: showAdVideo()"), 0);
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "FrontFixture.h"
 #include "engine/Menu.h"
 #include "screens/PauseLayer.h"
 #include "screens/ReviveLayer.h"
+#include "support/HostedGameFixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct WayOut {
     int buttonIndex;  // in that menu; -1 for the revive countdown running out
 };
 
-class PopupWithoutDelegateTest : public fronttest::FrontFixture,
+class PopupWithoutDelegateTest : public testsupport::HostedGameFixture,
                                  public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(PopupWithoutDelegateTest, ClosesItself) {

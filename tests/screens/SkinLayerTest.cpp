@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "FrontFixture.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "progress/PrivateUserDefault.h"
 #include "screens/SkinLayer.h"
+#include "support/HostedGameFixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct SkinJournal : SkinDelegate {
     }
 };
 
-class SkinLayerTest : public fronttest::FrontFixture {
+class SkinLayerTest : public testsupport::HostedGameFixture {
   protected:
     static constexpr int kSlideFrames = 9;  // 0.15 s
 

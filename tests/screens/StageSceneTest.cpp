@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "FrontFixture.h"
 #include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -19,12 +18,13 @@
 #include "screens/LockLayer.h"
 #include "screens/StageScene.h"
 #include "screens/TitleScene.h"
+#include "support/HostedGameFixture.h"
 
 namespace {
 
 using engine::Color3B;
 
-class StageSceneTest : public fronttest::FrontFixture {
+class StageSceneTest : public testsupport::HostedGameFixture {
   protected:
     StageScene* open(bool withAdSplash = false) {
         show(StageScene::createScene(withAdSplash));
@@ -176,7 +176,7 @@ TEST_P(StageSceneAdvertTest, AsksForTheInterstitialOnlyWhenBuiltForIt) {
     engine::setWallClock([&now] { return now; });
     AdInterstitialUtil::getInstance()->recordLaunchTime();
     now += 1000;
-    hostCalls();
+    takeHostCalls();
     const bool withAdSplash = GetParam();
     open(withAdSplash);
     step(30);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "FrontFixture.h"
 #include "GameApp.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -15,16 +14,17 @@
 #include "screens/StageScene.h"
 #include "screens/StoreLinks.h"
 #include "screens/TitleScene.h"
+#include "support/HostedGameFixture.h"
 #include "tutorial/TutorialScene.h"
 
 namespace {
 
 using engine::Color3B;
 
-class TitleSceneTest : public fronttest::FrontFixture {
+class TitleSceneTest : public testsupport::HostedGameFixture {
   protected:
     void SetUp() override {
-        FrontFixture::SetUp();
+        HostedGameFixture::SetUp();
         // Long after any earlier interstitial, so the pacing would allow one now.
         static std::time_t now = 2000000000;
         now += 100000;
@@ -35,7 +35,7 @@ class TitleSceneTest : public fronttest::FrontFixture {
     }
     void TearDown() override {
         engine::setWallClock(nullptr);
-        FrontFixture::TearDown();
+        HostedGameFixture::TearDown();
     }
     TitleScene* open(bool startingUp) {
         show(TitleScene::sceneWithStartingUp(startingUp));
@@ -149,7 +149,7 @@ TEST_F(TitleSceneTest, ShareTextNamesTheGameTwiceAndItsStorePage) {
     EXPECT_EQ(TitleScene::shareText(engine::Platform::Other), "");
 
     TitleScene* scene = open(true);
-    hostCalls();
+    takeHostCalls();
     tapNode(item(scene, TitleScene::kTagSystemMenu, TitleScene::kTagTwitterButton));
     EXPECT_EQ(countHostCalls("host: launchTwitter(\"" +
                              TitleScene::shareText(engine::Platform::Android) + "\")"),
@@ -158,7 +158,7 @@ TEST_F(TitleSceneTest, ShareTextNamesTheGameTwiceAndItsStorePage) {
 
 TEST_F(TitleSceneTest, RankingOpensEveryLeaderboard) {
     TitleScene* title = open(true);
-    hostCalls();
+    takeHostCalls();
     tapNode(item(title, TitleScene::kTagSystemMenu, TitleScene::kTagRankingButton));
     EXPECT_EQ(countHostCalls("host: showAllLeaderBoard()"), 1);
 }
@@ -174,10 +174,10 @@ TEST_F(TitleSceneTest, TheAppOpensOnTheTitleInStartingUpMode) {
 }
 
 TEST_F(TitleSceneTest, AtLaunchNoInterstitialIsAskedFor) {
-    hostCalls();
+    takeHostCalls();
     open(true);
     step(120);
-    const std::vector<std::string> calls = hostCalls();
+    const std::vector<std::string> calls = takeHostCalls();
     EXPECT_EQ(count(calls, "host: showAdSplash(1)"), 0);
     EXPECT_EQ(count(calls, "host: showIconAd(1)"), 2) << "on entering and after the transition";
 }
@@ -187,7 +187,7 @@ TEST_F(TitleSceneTest, ReturningToTheTitleChecksTheInterstitial015SecondsAfterTh
     engine::Director::getInstance().replaceScene(TitleScene::createScene().get(),
                                                  TitleScene::kFadeSeconds);
     finishTransition();
-    hostCalls();
+    takeHostCalls();
     step(8);
     EXPECT_EQ(countHostCalls("host: showAdSplash(1)"), 0);
     step();

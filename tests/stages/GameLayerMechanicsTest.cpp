@@ -23,20 +23,7 @@ using namespace engine;
 
 namespace {
 
-class SceneStandIn : public Layer, public GameLayerDelegate {
-  public:
-    void endGame(bool, bool) override { ++deaths; }
-    int getScore() override { return score; }
-    void updateScore() override { ++score; }
-    void addScore(int amount, int) override { score += amount; }
-    int getBestScore() override { return 0; }
-    StageData* getStage() override { return &record; }
-    int getSkinColorId() override { return 0; }
-
-    StageData record;
-    int score = 0;
-    int deaths = 0;
-};
+using mechtest::SceneStandIn;
 
 struct TypeCase {
     int type;

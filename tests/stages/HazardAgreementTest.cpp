@@ -14,9 +14,12 @@
 #include "MechanicTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/store/SettingsStore.h"
 #include "game/Hazard.h"
 #include "game/HeadMotion.h"
 #include "game/StageMechanics.h"
+#include "support/PlayFrames.h"
+#include "support/ScratchDir.h"
 
 using namespace mechtest;
 
@@ -178,12 +181,16 @@ std::vector<engine::Vec2> spread(const std::vector<engine::Vec2>& all) {
 class HazardAgreementTest : public testsupport::EngineFixture,
                             public ::testing::WithParamInterface<MechanicCase> {
   protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::SettingsStore::setDataDir(dataDir.path());
+    }
     void TearDown() override {
         EngineFixture::TearDown();
         engine::resetRandomSource();
     }
 
-    ScratchSettings settings;
+    testsupport::ScratchDir dataDir;
 
     // A fresh seeded run, undead and steered to mid-height, until `stop` says so or `maxFrames`
     // have run; answers the frames run. Then, when `at` is given, the head is put where the next
@@ -198,7 +205,7 @@ class HazardAgreementTest : public testsupport::EngineFixture,
         {
             engine::RefPtr<engine::Scene> running = engine::Scene::create();
             director.runWithScene(running.get());
-            EXPECT_TRUE(loadPlaySheet());
+            EXPECT_TRUE(testsupport::loadPlayFrames());
             engine::seedRandom(kSeed);
             engine::RefPtr<engine::Node> gameLayer = engine::Node::create();
             running->addChild(gameLayer.get(), 1, 1);

@@ -80,7 +80,7 @@ class MissingArtTest : public mechtest::MechanicFixture {
     void TearDown() override {
         SpriteFrameCache::getInstance().removeAll();
         MechanicFixture::TearDown();
-        mechtest::loadPlaySheet();
+        testsupport::loadPlayFrames();
     }
 };
 

@@ -35,20 +35,7 @@ constexpr int kPixelsPerPoint = 2;
 constexpr int kSkin = 3;
 constexpr int kShotFrame = 700;
 
-class SceneStandIn : public Layer, public GameLayerDelegate {
-  public:
-    void endGame(bool, bool) override { ++deaths; }
-    int getScore() override { return score; }
-    void updateScore() override { ++score; }
-    void addScore(int amount, int) override { score += amount; }
-    int getBestScore() override { return 0; }
-    StageData* getStage() override { return &record; }
-    int getSkinColorId() override { return kSkin; }
-
-    StageData record;
-    int score = 0;
-    int deaths = 0;
-};
+using mechtest::SceneStandIn;
 
 struct ShotCase {
     int type;
@@ -113,10 +100,11 @@ TEST_P(StageScreenshotTest, DrawsItsObstaclesInTheSkinsColours) {
     {
         RefPtr<Scene> root = Scene::create();
         director.runWithScene(root.get());
-        ASSERT_TRUE(mechtest::loadPlaySheet());
+        ASSERT_TRUE(testsupport::loadPlayFrames());
         seedRandom(mechtest::kSeed);
         RefPtr<SceneStandIn> gameScene(new SceneStandIn());
         ASSERT_TRUE(gameScene->init());
+        gameScene->skinId = kSkin;
         gameScene->record.id = shot.type;
         gameScene->record.stage = shot.type;
         gameScene->record.score = 1000;

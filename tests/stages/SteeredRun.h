@@ -56,7 +56,7 @@ class SteeredRun {
         {
             engine::RefPtr<engine::Scene> scene = engine::Scene::create();
             director.runWithScene(scene.get());
-            loadPlaySheet();
+            testsupport::loadPlayFrames();
             engine::seedRandom(seed_);
             engine::RefPtr<engine::Node> gameLayer = engine::Node::create();
             scene->addChild(gameLayer.get(), 1, 1);

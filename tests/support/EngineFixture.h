@@ -18,7 +18,9 @@ class EngineFixture : public ::testing::Test {
     }
     void TearDown() override { freshProcessState(); }
 
-    void step(int frames = 1) {
+    virtual ~EngineFixture() = default;
+    // A fixture that delivers more after each frame (the host's reports) steps its own way.
+    virtual void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance().stepFrame();
     }
     void touch(engine::TouchPhase phase, float x, float y, int id = 0) {

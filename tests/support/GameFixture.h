@@ -3,6 +3,10 @@
 // calls cleared.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -22,16 +26,24 @@ class GameFixture : public EngineFixture {
         EngineFixture::SetUp();
         engine::SettingsStore::setDataDir(dataDir.path());
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setAssetRoot(std::string(TWINESTEP_SOURCE_DIR) + "/assets");
+        files.setAssetRoot(gameAssetRoot());
         files.setSearchPaths({"data", "fonts", "images", "sounds"});
         engine::Director::getInstance().setContentScaleFactor(2.f);
         engine::seedRandom(12345);
     }
-    // Loads the sheets the game loads at launch.
+    // The game's asset folder; a fixture with a copy of its own answers that.
+    virtual std::string gameAssetRoot() const {
+        return std::string(TWINESTEP_SOURCE_DIR) + "/assets";
+    }
+    // Loads those of the sheets the game loads at launch that are not loaded yet.
     void loadLaunchSheets() {
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
         for (const char* sheet :
-             {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"})
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+             {"main_gameimage.plist", "ending_gameimage.plist", "splash_gameimage.plist"}) {
+            if (!frames.isSheetLoaded(sheet)) {
+                ASSERT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
+            }
+        }
     }
 
     ScratchDir dataDir;

@@ -1,14 +1,8 @@
 #include "TutorialFixture.h"
 
-#include <algorithm>
-
-#include "VideoAd/VideoAdUtil_Android.h"
-#include "engine/Audio.h"
 #include "engine/SpriteFrameCache.h"
-#include "ports/jvm/JavaHost.h"
 #include "support/BarOpening.h"
 #include "support/JvmSanitizerOptions.h"
-#include "support/TestJavaHost.h"
 
 namespace tutorialtest {
 namespace {
@@ -16,23 +10,7 @@ namespace {
 // The help overlay fades for 0.1 s before the play starts.
 constexpr int kHelpFadeFrames = 8;
 
-bool startJavaHost() {
-    return testsupport::startJavaHostOnce({{"twinestep.host.record", "true"}});
-}
-
 }  // namespace
-
-void TutorialFixture::SetUp() {
-    GameFixture::SetUp();
-    loadLaunchSheets();
-    ASSERT_TRUE(startJavaHost()) << "the desktop Java host is needed (a JDK and the host jar)";
-    testsupport::resetRecordingJavaHost();
-}
-
-void TutorialFixture::TearDown() {
-    VideoAdUtil_Android::getStaticInstance().destroyDelegate();
-    GameFixture::TearDown();
-}
 
 TutorialScene* TutorialFixture::openTutorial(int transitionScene) {
     engine::RefPtr<engine::Scene> next = TutorialScene::createScene(transitionScene);
@@ -54,27 +32,6 @@ void TutorialFixture::startPlay() {
     ASSERT_TRUE(tutorial()->getIsGameStart());
 }
 
-void TutorialFixture::finishTransition(int maxFrames) {
-    step();
-    for (int i = 0; i < maxFrames && engine::Director::getInstance().isInTransition(); ++i) step();
-}
-
-int TutorialFixture::stepUntil(const std::function<bool()>& done, int limit) {
-    int frames = 0;
-    while (frames < limit && !done()) {
-        step();
-        ++frames;
-    }
-    return frames;
-}
-
-void TutorialFixture::tapNode(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 centre =
-        node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    tap(centre.x, centre.y);
-}
-
 void TutorialFixture::setFinger(bool down) {
     finger.queue(down);
 }
@@ -86,29 +43,6 @@ void TutorialFixture::steerAndStep() {
 
 void TutorialFixture::steerToTheEnd(int limit) {
     for (int i = 0; i < limit && !play()->getIsGameEnd(); ++i) steerAndStep();
-}
-
-std::vector<std::string> TutorialFixture::takeHostCalls() {
-    return desktop::JavaHost::takeCalls();
-}
-
-int TutorialFixture::countHostCalls(const std::string& line) {
-    const std::vector<std::string> calls = takeHostCalls();
-    return static_cast<int>(std::count(calls.begin(), calls.end(), line));
-}
-
-std::vector<std::string> TutorialFixture::playedEffects() const {
-    std::vector<std::string> files;
-    for (const engine::AudioCall& call : engine::AudioEngine::getInstance().getCalls()) {
-        if (call.op == "playEffect") files.push_back(call.file);
-    }
-    return files;
-}
-
-int TutorialFixture::countAudioCalls(const std::string& op) const {
-    const std::vector<engine::AudioCall>& calls = engine::AudioEngine::getInstance().getCalls();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [&](const engine::AudioCall& c) { return c.op == op; }));
 }
 
 const engine::SpriteFrame* TutorialFixture::hintFrame() const {

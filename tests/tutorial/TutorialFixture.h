@@ -1,7 +1,6 @@
-// The tutorial on the real engine, assets, settings store and Java host: each test gets a fresh
-// settings store in a scratch folder, the game's assets and launch sprite sheets, a recording
-// audio backend, a fixed random source and the desktop Java host with its calls recorded. Frames
-// are stepped by hand, 1/60 s each; touches go through the engine's dispatcher, as a finger's do.
+// The tutorial on a hosted game (support/HostedGameFixture.h): the scene opened as the only one,
+// its play started and steered by a bot finger, its hint read. Frames are stepped by hand, 1/60 s
+// each; touches go through the engine's dispatcher, as a finger's do.
 #pragma once
 
 #include <functional>
@@ -10,25 +9,19 @@
 
 #include "engine/Sprite.h"
 #include "support/BotFinger.h"
-#include "support/GameFixture.h"
+#include "support/HostedGameFixture.h"
 #include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialScene.h"
 
 namespace tutorialtest {
 
-class TutorialFixture : public testsupport::GameFixture {
+class TutorialFixture : public testsupport::HostedGameFixture {
   protected:
-    void SetUp() override;
-    void TearDown() override;
+    // The host records its calls; its videos end on their own.
+    TutorialFixture() : HostedGameFixture({{"twinestep.host.record", "true"}}) {}
 
     // Runs a new tutorial as the only scene, with no transition, and lets one frame run.
     TutorialScene* openTutorial(int transitionScene = TutorialScene::kTransitionToTitle);
-    // The running scene's child with `tag` as T, or null.
-    template <class T>
-    T* runningLayer(int tag) const {
-        engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        return running ? running->getChildByTag<T>(tag) : nullptr;
-    }
     TutorialScene* tutorial() const {
         return runningLayer<TutorialScene>(TutorialScene::kTagInScene);
     }
@@ -36,12 +29,6 @@ class TutorialFixture : public testsupport::GameFixture {
 
     // Taps the help overlay away from its skip button and waits out its fade: the play runs.
     void startPlay();
-    // Steps one frame, then until no transition runs.
-    void finishTransition(int maxFrames = 120);
-    // Steps until `done` answers true or `limit` frames passed; answers the frames stepped.
-    int stepUntil(const std::function<bool()>& done, int limit);
-    // A tap on the middle of `node`, in world coordinates.
-    void tapNode(const engine::Node* node);
 
     // Puts the finger down or lifts it, through the engine, for the next frame.
     void setFinger(bool down);
@@ -49,13 +36,6 @@ class TutorialFixture : public testsupport::GameFixture {
     void steerAndStep();
     // Steers until the play has ended (or `limit` frames passed).
     void steerToTheEnd(int limit = 3000);
-
-    // The host's printed lines since the last take.
-    std::vector<std::string> takeHostCalls();
-    int countHostCalls(const std::string& line);
-    // The effects played since the audio calls were last cleared, by file name.
-    std::vector<std::string> playedEffects() const;
-    int countAudioCalls(const std::string& op) const;
 
     // The sprite frame of the scene's hint picture, or null when none shows.
     const engine::SpriteFrame* hintFrame() const;

@@ -5,19 +5,7 @@
 
 #include <cstring>
 
-#include "ports/sdl/Runner.h"
-
 namespace desktoptest {
-
-int runDesktopWith(const std::vector<std::string>& arguments, engine::Application& app) {
-    std::vector<std::string> storage;
-    storage.push_back("twinestep");
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    return runDesktop(static_cast<int>(storage.size()), argv.data(), app);
-}
 
 bool loadPng(const std::string& path, Image& out) {
     SDL_Surface* loaded = IMG_Load(path.c_str());

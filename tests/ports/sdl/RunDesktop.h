@@ -1,14 +1,14 @@
-// Runs the desktop entry point in this process with a list of arguments.
+// The desktop entry point run in this process (support/HeadlessApp.h), and the pictures it saves.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "support/HeadlessApp.h"
 
 namespace desktoptest {
 
-int runDesktopWith(const std::vector<std::string>& arguments, engine::Application& app);
+using testsupport::runDesktopWith;
 
 // Pixels of a PNG as RGBA rows; false when it cannot be read.
 struct Image {

@@ -6,51 +6,20 @@
 #include "engine/Director.h"
 #include "engine/TouchListener.h"
 #include "ports/sdl/TouchInput.h"
-#include "support/EngineFixture.h"
+#include "support/TouchesSeenFixture.h"
 
 using namespace engine;
 using desktop::TouchInput;
 
 namespace {
 
-struct Seen {
-    TouchPhase phase;
-    int id;
-    Vec2 location;
-};
-
-void expectSeenTouches(const std::vector<Seen>& seen, const std::vector<Seen>& expected) {
-    ASSERT_EQ(seen.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].phase, expected[i].phase);
-        EXPECT_EQ(seen[i].id, expected[i].id);
-        EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
-        EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
-    }
-}
+using Seen = testsupport::SeenTouch;
+using testsupport::expectSeenTouches;
 
 // A 360 x 640 pixel view of the 320-point-wide design: 1.125 pixels per point.
-class TouchInputTest : public testsupport::EngineFixture {
+class TouchInputTest : public testsupport::TouchesSeenFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        view = RefPtr<View>(new View("touch", Size(360, 640)));
-        view->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
-        Director::getInstance().setView(view);
-        auto listener = TouchListenerAllAtOnce::create();
-        auto record = [this](TouchPhase phase) {
-            return [this, phase](const std::vector<Touch*>& batch) {
-                for (Touch* t : batch) seen.push_back({phase, t->getId(), t->getLocation()});
-            };
-        };
-        listener->onTouchesBegan = record(TouchPhase::Began);
-        listener->onTouchesMoved = record(TouchPhase::Moved);
-        listener->onTouchesEnded = record(TouchPhase::Ended);
-        listener->onTouchesCancelled = record(TouchPhase::Cancelled);
-        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
-                                                                                       scene.get());
-    }
+    TouchInputTest() : TouchesSeenFixture("touch", Size(360, 640)) {}
 
     void feed(const SDL_Event& event, Size windowSize = Size(360, 640)) {
         input.handleEvent(event, *view, windowSize);
@@ -88,9 +57,7 @@ class TouchInputTest : public testsupport::EngineFixture {
 
     void expectSeen(const std::vector<Seen>& expected) { expectSeenTouches(seen, expected); }
 
-    RefPtr<View> view;
     TouchInput input;
-    std::vector<Seen> seen;
 };
 
 TEST_F(TouchInputTest, TheLeftMouseButtonIsFingerZeroInDesignPoints) {

@@ -5,58 +5,28 @@
 #include "engine/Director.h"
 #include "engine/TouchListener.h"
 #include "ports/web/PageTouches.h"
-#include "support/EngineFixture.h"
+#include "support/TouchesSeenFixture.h"
 
 using namespace engine;
 using web::PageTouches;
 
 namespace {
 
-struct Seen {
-    TouchPhase phase;
-    int id;
-    Vec2 location;
-};
+using Seen = testsupport::SeenTouch;
 
 // A canvas of 720 x 1280 pixels (a device pixel ratio of 2) shown at 360 x 640 CSS pixels, over
 // the 320-point-wide design: 2.25 pixels, 1.125 CSS pixels per point.
-class PageTouchesTest : public testsupport::EngineFixture {
+class PageTouchesTest : public testsupport::TouchesSeenFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        view = RefPtr<View>(new View("page", Size(720, 1280)));
-        view->setDesignResolutionSize(320, 480, ResolutionPolicy::FixedWidth);
-        Director::getInstance().setView(view);
-        auto listener = TouchListenerAllAtOnce::create();
-        auto record = [this](TouchPhase phase) {
-            return [this, phase](const std::vector<Touch*>& batch) {
-                for (Touch* t : batch) seen.push_back({phase, t->getId(), t->getLocation()});
-            };
-        };
-        listener->onTouchesBegan = record(TouchPhase::Began);
-        listener->onTouchesMoved = record(TouchPhase::Moved);
-        listener->onTouchesEnded = record(TouchPhase::Ended);
-        listener->onTouchesCancelled = record(TouchPhase::Cancelled);
-        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener,
-                                                                                       scene.get());
-    }
+    PageTouchesTest() : TouchesSeenFixture("page", Size(720, 1280)) {}
 
     void expectSeen(const std::vector<Seen>& expected) {
         step();
-        ASSERT_EQ(seen.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(seen[i].phase, expected[i].phase);
-            EXPECT_EQ(seen[i].id, expected[i].id);
-            EXPECT_NEAR(seen[i].location.x, expected[i].location.x, 0.01f);
-            EXPECT_NEAR(seen[i].location.y, expected[i].location.y, 0.01f);
-        }
+        testsupport::expectSeenTouches(seen, expected);
     }
 
     const Size css{360, 640};
-    RefPtr<View> view;
     PageTouches input;
-    std::vector<Seen> seen;
 };
 
 TEST_F(PageTouchesTest, TheMouseIsFingerZeroInDesignPointsWhateverThePixelRatio) {

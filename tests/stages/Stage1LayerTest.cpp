@@ -5,21 +5,31 @@
 #include <set>
 #include <vector>
 
-#include "GameTestSupport.h"
 #include "engine/Log.h"
+#include "stages/Stage1Layer.h"
+#include "support/StageFixture.h"
 #include "support/SteeringBot.h"
 
 using namespace engine;
-using gametest::OpenStage1Layer;
 
 namespace {
+
+// Stage 1 with the state a test sets up or inspects made public.
+class OpenStage1Layer : public Stage1Layer {
+  public:
+    using Stage1Layer::barGap;
+    using Stage1Layer::bars;
+    using Stage1Layer::barTurn;
+    using StageLayer::isUndead;
+    using StageLayer::speedY;
+};
 
 float openingOf(const OpenStage1Layer& stage, size_t pair) {
     return stage.bars[2 * pair]->getBoundingBox().getMinY() -
            stage.bars[2 * pair + 1]->getBoundingBox().getMaxY();
 }
 
-class Stage1LayerTest : public gametest::StageFixture {
+class Stage1LayerTest : public testsupport::StageFixture {
   protected:
     // Flies invincibly (bars and edges refuse the death) through the course for `frames`,
     // calling `watch` after every frame.

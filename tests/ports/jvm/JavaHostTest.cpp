@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "FakeVideoAdDelegate.h"
-#include "TestJvm.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "platform/NativeInterface.h"
 #include "ports/jvm/JavaHost.h"
+#include "support/FakeVideoAdDelegate.h"
+#include "support/JvmSanitizerOptions.h"
 #include "support/ScratchDir.h"
+#include "support/TestJvm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestJvm.h"
+#include "support/TestJvm.h"
 
 #include <cstdarg>
 
@@ -6,7 +6,6 @@
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/Jni.h"
 #include "ports/jvm/JavaHost.h"
-#include "support/JvmSanitizerOptions.h"
 #include "support/TestJavaHost.h"
 
 namespace testjvm {
