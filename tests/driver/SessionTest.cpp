@@ -24,6 +24,7 @@
 #include "ports/jvm/JavaHost.h"
 #include "ports/jvm/JavaHostWiring.h"
 #include "support/HeadlessApp.h"
+#include "support/JvmSanitizerOptions.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 #include "support/TestJavaHost.h"

@@ -15,6 +15,7 @@
 #include "screens/StoreLinks.h"
 #include "screens/TitleScene.h"
 #include "support/HostedGameFixture.h"
+#include "support/JvmSanitizerOptions.h"
 #include "tutorial/TutorialScene.h"
 
 namespace {

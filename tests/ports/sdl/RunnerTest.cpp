@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "support/JvmSanitizerOptions.h"
 #include "support/ProcessState.h"
 #include "support/ScratchDir.h"
 
