@@ -15,5 +15,9 @@ struct HeadMotion {
     float speedY = 0.f;
 };
 
-// Moves `head` on by one frame.
-void step(HeadMotion& head, bool fingerDown);
+// Moves `head` on by one frame. Inline: the stage layer steps its head every frame.
+inline void step(HeadMotion& head, bool fingerDown) {
+    head.position.x += HeadMotion::kForwardStep;
+    head.speedY += fingerDown ? HeadMotion::kClimbAcceleration : -HeadMotion::kClimbAcceleration;
+    head.position.y += head.speedY;
+}
